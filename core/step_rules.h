@@ -1,0 +1,70 @@
+#pragma once
+// The rules of one step of the man, apart from any drawing. The game, the
+// solver and the level tool all step through these functions.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/grid.h"
+
+namespace tovrik {
+
+enum class StepKind {
+    Refused,  // wall, outside, a crate that cannot move, or off the board
+    Walk,     // onto floor or goal
+    Push,     // one crate moved onto floor or goal
+    OddCell,  // a code the game never writes (7, 8, 9, ...): the man moves there, nothing changes
+};
+
+struct StepOutcome {
+    StepKind kind = StepKind::Refused;
+    std::int16_t target = 0;  // board value of the target cell before the step
+    std::int16_t beyond = 0;  // board value of the cell beyond (pushes only)
+};
+
+// One of the four arrow directions, as the game stores it in a move record.
+struct Direction {
+    int keyCode;  // 37 left, 38 up, 39 right, 40 down
+    char digit;   // '7', '8', '9', '0': the last digit of the key code
+    int dc, dr;   // board offset of the target cell from the man
+};
+
+inline constexpr Direction Left{37, '7', -1, 0};
+inline constexpr Direction Up{38, '8', 0, -1};
+inline constexpr Direction Right{39, '9', 1, 0};
+inline constexpr Direction Down{40, '0', 0, 1};
+
+std::optional<Direction> directionForKey(int keyCode);
+std::optional<Direction> directionForDigit(char digit);
+
+// What a step from board cell (manCol, manRow) by (dc, dr) would do. Reads only.
+StepOutcome decideStep(const Grid& board, int manCol, int manRow, int dc, int dr);
+
+// Writes the cells a Push changes (target and beyond). Walks change no cell.
+void applyStep(Grid& board, int manCol, int manRow, int dc, int dr, const StepOutcome& outcome);
+
+// A level in play without any drawing: what the level tool, the solver and
+// the tests replay moves on.
+struct PlayPosition {
+    Grid board;  // the man is not stored in it
+    int manCol = 0, manRow = 0;
+    bool hasMan = false;
+    int goalCount = 0;  // cells holding 3 or 5 at set-up
+    std::int32_t stepCount = 0;  // saturates at 9999 like the step counter
+    std::string moveHistory;
+};
+
+// Sets a level up for play from its layout: the last 6 becomes the man on
+// floor, goals (3 and 5) are counted.
+PlayPosition setUpPosition(const Grid& layout);
+
+// One step in the direction of a move digit; false when refused or not a move digit.
+bool playMove(PlayPosition& pos, char digit);
+
+// The level is solved when every goal counted at set-up holds a crate and there is one at least.
+bool isSolved(const Grid& board, int goalCount);
+
+inline constexpr std::int32_t MaxStepCount = 9999;
+
+}  // namespace tovrik
