@@ -3,10 +3,13 @@
 // every handler, the tests read them directly.
 
 #include <string>
+#include <utility>
 
 namespace tovrik {
 
 struct MenuItem {
+    MenuItem(std::string caption_ = {}, std::string shortcut_ = {}, bool enabled_ = true, bool checked_ = false)
+        : caption(std::move(caption_)), shortcut(std::move(shortcut_)), enabled(enabled_), checked(checked_) {}
     std::string caption;
     std::string shortcut;  // "Ctrl+N", "F1", or empty
     bool enabled = true;
@@ -14,6 +17,7 @@ struct MenuItem {
 };
 
 struct Button {
+    Button(std::string caption_ = {}, bool visible_ = true) : caption(std::move(caption_)), visible(visible_) {}
     std::string caption;
     bool visible = true;
     bool enabled = true;
@@ -21,11 +25,13 @@ struct Button {
 };
 
 struct Timer {
+    Timer(int interval_ = 0, bool enabled_ = true) : interval(interval_), enabled(enabled_) {}
     int interval = 0;  // milliseconds; 0 means not running yet
     bool enabled = true;
 };
 
 struct Picture {
+    Picture(bool visible_ = true) : visible(visible_) {}
     bool visible = true;
 };
 

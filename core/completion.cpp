@@ -1,0 +1,88 @@
+#include "core/completion.h"
+
+#include "core/level_setup.h"
+#include "core/step_rules.h"
+#include "files/solution_file.h"
+#include "render/appearance.h"
+#include "shell/about.h"
+#include "shell/messages.h"
+#include "files/names.h"
+
+namespace tovrik {
+
+std::string solutionFileName(GameState& game) {
+    switch (game.LevelOrigin) {
+        case Origin::Original: return "tvksol." + std::to_string(game.LevelNumber);
+        case Origin::SelfEdited: return "selfsol." + trimSpaces(game.SelfLevelName);
+        case Origin::Other: return "othersol." + trimSpaces(game.OtherLevelName);
+        case Origin::NewLevel: return "selfsol." + std::to_string(GetProfileInt(game, "SelfLevel", 0) + 1);
+    }
+    return {};
+}
+
+namespace {
+
+void saveSolution(GameState& game) {
+    const std::string name = solutionFileName(game);
+    if (!isPlainFileName(name) || !writeSolutionFile(gamePath(game, name), game.MoveHistory)) {
+        // The level still ends; the player only needs to know the moves were not kept.
+        game.ports.dialogs->MsgBox(msg::SolutionNotSaved, Title, MB_OK_EXCLAMATION);
+    }
+}
+
+void advanceToNextLevel(GameState& game) {
+    ++game.LevelNumber;
+    AboutWindow& about = game.frm_About;
+    about.img_Notice0.visible = false;
+    about.img_Author0.visible = false;
+    const bool more = game.LevelNumber <= game.LevelCount;
+    about.img_Win[0].visible = more;
+    about.img_Win[1].visible = more;
+    about.img_Win[2].visible = !more;
+    about.img_Win[3].visible = !more;
+    showAbout(game);
+    about.img_Notice0.visible = true;
+    about.img_Author0.visible = true;
+    for (auto& img : about.img_Win) img.visible = false;
+
+    const std::int32_t reached = GetProfileInt(game, "Level", 1);
+    if (game.LevelNumber > reached) {
+        if (game.LevelNumber > game.LevelCount) game.LevelNumber = 1;
+        WriteProfileString(game, "Level", std::to_string(game.LevelNumber));
+    }
+    // A stored "Level" beyond the level file must not lead past its last level.
+    if (game.LevelNumber > game.LevelCount) game.LevelNumber = 1;
+
+    AdvanceScenery(game);
+    mnu_NewGame_Click(game);
+}
+
+}  // namespace
+
+void CheckLevelComplete(GameState& game, bool Forced) {
+    const bool solved = isSolved(game.Board, game.GoalCount) || (game.GameMode == Mode::PlayOriginal && Forced);
+    if (!solved) return;
+
+    playSound(game, "TVKWIN.WAV");
+    if (game.GameMode == Mode::Tracing) {
+        game.ports.dialogs->MsgBox(msg::TracingOver, Title, MB_OK_EXCLAMATION);
+        game.btn_Trace.visible = false;
+        return;
+    }
+    if (!Forced) saveSolution(game);
+    if (game.GameMode == Mode::TestPlay) {
+        game.ports.dialogs->MsgBox(msg::TestOver, Title, MB_OK_EXCLAMATION);
+        game.GameMode = Mode::TestOver;
+        game.mnu_Undo.enabled = false;
+        return;
+    }
+    if (game.GameMode == Mode::PlayOther) {
+        game.ports.dialogs->MsgBox(msg::Congratulations, Title, MB_OK_EXCLAMATION);
+        game.GameMode = Mode::OtherSolved;
+        game.mnu_Undo.enabled = false;
+        return;
+    }
+    advanceToNextLevel(game);
+}
+
+}  // namespace tovrik

@@ -1,0 +1,192 @@
+#pragma once
+// The state the whole game shares: the module-wide values and the variables
+// and controls of the main window, the edit bar and the About window, under
+// the game's own names. One instance lives for the whole run.
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "core/grid.h"
+#include "files/level_record.h"
+#include "platform/controls.h"
+#include "platform/ports.h"
+#include "platform/surface.h"
+
+namespace tovrik {
+
+// What the main window is doing.
+enum class Mode : std::int16_t {
+    PlayOriginal = 0,
+    EditLoaded = 1,
+    PlayOther = 2,
+    EditNew = 3,
+    TestPlay = 4,
+    TestOver = 5,
+    Tracing = 6,
+    EditClosed = 7,
+    OtherSolved = 8,
+};
+
+// Which kind of level is on the board.
+enum class Origin : std::int16_t {
+    Original = 0,
+    SelfEdited = 1,
+    Other = 2,
+    NewLevel = 3,
+};
+
+// The four tile sheets, decoded at start-up.
+struct Sheets {
+    Surface pic_Obj{256, 224};
+    Surface pic_Sprite{256, 448};
+    Surface pic_Goal{128, 224};
+    Surface pic_Number{130, 69};
+};
+
+inline constexpr int MainClientWidth = 640;
+inline constexpr int MainClientHeight = 442;
+
+// The edit bar; it exists only while `loaded`.
+struct EditBar {
+    bool loaded = false;
+    bool visible = false;
+    int left = 0, top = 0;  // placed at the top centre of the screen when built
+    static constexpr int ClientWidth = 401;
+    static constexpr int ClientHeight = 38;
+    std::array<Surface, 7> ssr_Object{};  // the palette pictures
+    Surface pic_Object{32, 32};
+    Button btn_Edit{"&Edit"};
+    Button btn_Test{"&Test"};
+    Button btn_Exit{"E&xit"};
+};
+
+// The About window: splash, About box and congratulation.
+struct AboutWindow {
+    static constexpr int ClientWidth = 497;
+    static constexpr int ClientHeight = 255;
+    bool loaded = false;
+    int left = 0, top = 0;
+    Surface pic_Icon{32, 32};
+    Picture img_Notice0{true};
+    Picture img_Author0{true};
+    std::array<Picture, 4> img_Win{Picture{false}, Picture{false}, Picture{false}, Picture{false}};
+    Timer tmr_Icon{100, true};
+    Button btn_Ok{"&Continue"};
+};
+
+struct GameState {
+    Ports ports;
+    Sheets sheets;
+
+    // The main window's persistent image, the counters and the work surfaces.
+    Surface image{MainClientWidth, MainClientHeight};
+    Surface pic_Level{52, 23};
+    Surface pic_Step{52, 23};
+    Surface pic_SpriteSave{32, 32};
+    Surface pic_SpriteMove{32, 32};
+
+    Grid Board;
+    Grid LevelLayout;
+    Mode GameMode = Mode::PlayOriginal;
+    Origin LevelOrigin = Origin::Original;
+
+    std::int16_t ManCol = 0, ManRow = 0;
+    std::int16_t OriginCol = 0, OriginRow = 0;
+    std::int16_t GoalCount = 0;
+    std::int32_t StepCount = 0;
+    std::string MoveHistory;
+    std::int32_t LevelNumber = 1;
+    std::int16_t LevelCount = 0;
+
+    std::int16_t FacingFrame = 0;
+    bool StepTaken = false;
+    std::int16_t PrevManCol = 0, PrevManRow = 0;
+    std::int16_t PushedCrateCol = 0, PushedCrateRow = 0;
+
+    std::int16_t SceneryIndex = 0;
+    std::int16_t SceneryCount = 7;
+    std::int16_t CharacterIndex = 0;
+    std::int16_t BackgroundIndex = 0;
+    std::int16_t DigitRow = 1;
+
+    std::string AppDir;
+    std::string SelfLevelName;
+    std::string OtherLevelName;
+    std::string CurrentFileName;
+    std::int16_t TracePos = 0;
+
+    std::int16_t GoalFrame = 0;
+    std::int16_t IconFrame = 0;
+    std::int16_t SongNumber = 0;
+    bool MusicPlaying = false;
+    std::int16_t SelectedObject = 1;
+    std::int16_t CrateCount = 0;
+
+    LevelFile levelFile;
+    std::mt19937 random;
+
+    // Menu entries, in the order of the menu tree.
+    MenuItem mnu_Game{"&Game"};
+    MenuItem mnu_NewGame{"&New", "Ctrl+N"};
+    MenuItem mnu_Level{"&Replay Original Level", "Ctrl+R"};
+    MenuItem mnu_Undo{"&Undo", "Ctrl+U"};
+    MenuItem mnu_Edit{"&Edit New Level", "Ctrl+E"};
+    MenuItem mnu_LoadSelf{"&Load Self-Edit Level", "Ctrl+L"};
+    MenuItem mnu_LoadOther{"Load &Other Level", "Ctrl+O"};
+    MenuItem mnu_LoadOriginalSol{"Load Original &Solution", "Ctrl+S"};
+    MenuItem mnu_LoadSelfSol{"Load Sel&f-Edit Solution", "Ctrl+F"};
+    MenuItem mnu_LoadOtherSol{"Load Ot&her Solution", "Ctrl+H"};
+    MenuItem mnu_WorldRecord{"&World Records Online", "Ctrl+W"};
+    MenuItem mnu_Exit{"E&xit", "Ctrl+X"};
+    MenuItem mnu_Option{"&Options"};
+    MenuItem mnu_Music{"Musi&c", "Ctrl+C", true, true};
+    MenuItem mnu_Sound{"Soun&d", "Ctrl+D", true, true};
+    MenuItem mnu_SelectMan{"&Select Character"};
+    std::array<MenuItem, 2> mnu_Man{MenuItem{"&Tibbo", "", true, true}, MenuItem{"&Wenna"}};
+    MenuItem mnu_SelectBack{"Select &Background"};
+    std::array<MenuItem, 2> mnu_Back{MenuItem{"&Green", "", true, true}, MenuItem{"&Blue"}};
+    MenuItem mnu_SelectScenery{"Select Scener&y"};
+    std::array<MenuItem, 9> mnu_Scenery{
+        MenuItem{"&Orderly", "", true, true}, MenuItem{"&Randomly"},
+        MenuItem{"Scenery&1"}, MenuItem{"Scenery&2"}, MenuItem{"Scenery&3"}, MenuItem{"Scenery&4"},
+        MenuItem{"Scenery&5"}, MenuItem{"Scenery&6"}, MenuItem{"Scenery&7"}};
+    MenuItem mnu_DisBanner{"Display Edit &Bar", "Ctrl+B"};
+    MenuItem mnu_Help{"&Help"};
+    MenuItem mnu_Contents{"Con&tents", "F1"};
+    MenuItem mnu_Web{"&Orvanta Web Site", "Ctrl+M"};
+    MenuItem mnu_Faq{"FA&Q Online", "Ctrl+Q"};
+    MenuItem mnu_About{"&About Tovrik", "Ctrl+A"};
+
+    Button btn_Trace{"&Trace", false};
+    Timer tmr_Sprite{500, true};
+    Timer tmr_Goal{100, true};
+    Timer tmr_Icon{0, true};
+
+    EditBar frm_Edit;
+    AboutWindow frm_About;
+
+    bool unloaded = false;  // shutdown has run
+};
+
+// Path of a file in the game's directory.
+std::string gamePath(const GameState& game, const std::string& fileName);
+
+// Plays a sound effect when "Soun&d" is ticked.
+void playSound(GameState& game, const char* file);
+
+// The game's warning: the undo sound when sound is on, then the message.
+void warn(GameState& game, const std::string& text);
+
+// Asks the main window to show its image.
+void refreshMain(GameState& game);
+
+// Profile section "Tvk" with the integer reading rule.
+std::int32_t GetProfileInt(GameState& game, const std::string& key, std::int32_t defaultValue);
+bool WriteProfileString(GameState& game, const std::string& key, const std::string& text);
+
+inline constexpr const char* Title = "TOVRIK";
+inline constexpr const char* ProfileSection = "Tvk";
+
+}  // namespace tovrik

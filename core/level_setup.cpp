@@ -1,0 +1,68 @@
+#include "core/level_setup.h"
+
+#include "editor/edit_bar.h"
+#include "render/tiles.h"
+
+namespace tovrik {
+
+void setMenusForOriginalPlay(GameState& game) {
+    game.mnu_DisBanner.enabled = false;
+    game.mnu_Undo.enabled = false;
+    game.mnu_LoadOriginalSol.enabled = true;
+    game.mnu_LoadSelfSol.enabled = false;
+    game.mnu_LoadOtherSol.enabled = false;
+    game.mnu_SelectScenery.enabled = true;
+    game.mnu_SelectMan.enabled = true;
+    game.mnu_SelectBack.enabled = true;
+    game.mnu_LoadOther.enabled = true;
+}
+
+void StartOriginalLevel(GameState& game) {
+    game.GameMode = Mode::PlayOriginal;
+    game.LevelOrigin = Origin::Original;
+    unloadEditBar(game);
+    game.btn_Trace.visible = false;
+    setMenusForOriginalPlay(game);
+    game.tmr_Sprite.enabled = true;
+    game.GoalCount = 0;
+    game.StepCount = 0;
+    game.MoveHistory.clear();
+
+    // The height constant is 470, not 448: the board sits a little higher than centred.
+    const int w = game.ports.window->clientWidth();
+    const int h = game.ports.window->clientHeight();
+    game.OriginCol = static_cast<std::int16_t>(((w - 640) / 2) / Tile);
+    game.OriginRow = static_cast<std::int16_t>(((h - 470) / 2) / Tile);
+
+    // The man always starts on floor.
+    loadObjTile(game, game.pic_SpriteSave, ObjFloor);
+    fillBackground(game);
+
+    const LevelRecord record = game.levelFile.record(game.LevelNumber);
+    for (int r = 0; r < BoardRows; ++r) {
+        for (int c = 0; c < BoardCols; ++c) {
+            const std::int16_t v = decodeCell(record[static_cast<std::size_t>(c + BoardCols * r)]);
+            game.Board(c, r) = v;
+            const int x = c + game.OriginCol, y = r + game.OriginRow;
+            if (v != Outside) drawObj(game, v, x, y);
+            if (v == ManStart && game.CharacterIndex == 1) drawObj(game, ObjSecondMan, x, y);
+            if (v == ManStart) {
+                game.ManCol = static_cast<std::int16_t>(x);
+                game.ManRow = static_cast<std::int16_t>(y);
+                game.Board(c, r) = Floor;
+            } else if (v == Goal || v == CrateOnGoal) {
+                ++game.GoalCount;
+            }
+        }
+    }
+
+    drawLevelCounter(game, game.LevelNumber);
+    drawStepCounter(game);
+}
+
+void mnu_NewGame_Click(GameState& game) {
+    StartOriginalLevel(game);
+    refreshMain(game);
+}
+
+}  // namespace tovrik

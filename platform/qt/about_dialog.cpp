@@ -1,0 +1,129 @@
+#include "platform/qt/about_dialog.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <functional>
+
+#include "platform/qt/surface_view.h"
+#include "render/animations.h"
+#include "shell/about.h"
+#include "shell/help_links.h"
+
+namespace tovrik {
+
+namespace {
+
+// A picture that opens an address when clicked.
+class LinkLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && onClick) onClick();
+    }
+};
+
+QCursor linkCursor() {
+    QPixmap pix(":/about/link_cursor.png");
+    if (pix.isNull()) return QCursor(Qt::PointingHandCursor);
+    int hx = 0, hy = 0;
+    QFile hotspot(":/about/link_cursor.hotspot");
+    if (hotspot.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> parts = hotspot.readAll().simplified().split(' ');
+        if (parts.size() == 2) {
+            hx = parts[0].toInt();
+            hy = parts[1].toInt();
+        }
+    }
+    return QCursor(pix, hx, hy);
+}
+
+}  // namespace
+
+AboutDialog::AboutDialog(GameState& game, QWidget* parent) : QDialog(parent), game_(game) {
+    AboutWindow& about = game_.frm_About;
+    setWindowTitle("ABOUT TOVRIK");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(AboutWindow::ClientWidth, AboutWindow::ClientHeight);
+    setModal(true);
+    setObjectName("frm_About");
+
+    icon_ = new SurfaceView(&about.pic_Icon, this);
+    icon_->setGeometry(16, 16, 32, 32);
+
+    picture(":/about/title.png", "TOVRIK 1.0", QRect(48, 8, 357, 49), false)->setObjectName("img_Title");
+    if (about.img_Notice0.visible) picture(":/about/notice.png", "Freeware puzzle game from Orvanta", QRect(48, 56, 308, 29), false);
+    if (about.img_Author0.visible) picture(":/about/author.png", "by the team", QRect(48, 80, 91, 29), false);
+    const QRect winPlaces[4] = {{48, 56, 101, 29}, {48, 80, 221, 29}, {48, 56, 140, 29}, {48, 80, 250, 29}};
+    const char* winTexts[4] = {"Well done !", "Ready to enter next level ...", "Congratulation !",
+                               "You have completed all levels !"};
+    for (int i = 0; i < 4; ++i) {
+        if (!about.img_Win[static_cast<std::size_t>(i)].visible) continue;
+        picture(QString(":/about/win%1.png").arg(i), winTexts[i], winPlaces[i], false)->setObjectName(QString("img_Win%1").arg(i));
+    }
+    const auto& a = makerAddresses();
+    struct Link { const char* res; std::string text; QRect where; std::function<void()> click; const char* name; };
+    const Link links[4] = {
+        {":/about/web0.png", a.webHost, {48, 120, 162, 26}, [this] { img_Web_Click(game_, 0); }, "img_Web0"},
+        {":/about/web1.png", a.secondWebHost, {48, 152, 192, 26}, [this] { img_Web_Click(game_, 1); }, "img_Web1"},
+        {":/about/email0.png", a.supportMail, {48, 184, 192, 26}, [this] { img_Email_Click(game_, 0); }, "img_Email0"},
+        {":/about/email1.png", a.webmasterMail, {48, 216, 215, 26}, [this] { img_Email_Click(game_, 1); }, "img_Email1"},
+    };
+    for (const auto& l : links) {
+        auto* label = static_cast<LinkLabel*>(picture(l.res, QString::fromStdString(l.text), l.where, true));
+        label->onClick = l.click;
+        label->setObjectName(l.name);
+    }
+
+    auto* ok = new QPushButton(QString::fromStdString(about.btn_Ok.caption), this);
+    ok->setObjectName("btn_Ok");
+    ok->setGeometry(408, 16, 73, 25);
+    ok->setDefault(true);
+    ok->setFocus();
+    connect(ok, &QPushButton::clicked, this, [this] {
+        frm_About_btn_Ok_Click(game_);
+        accept();
+    });
+
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        frm_About_tmr_Icon_Timer(game_);
+        icon_->update();
+    });
+    timer_.start(about.tmr_Icon.interval);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen) move(about.left + screen->geometry().x(), about.top + screen->geometry().y());
+}
+
+QLabel* AboutDialog::picture(const QString& resource, const QString& fallbackText, QRect where, bool link) {
+    QLabel* label = link ? new LinkLabel(this) : new QLabel(this);
+    label->setGeometry(where);
+    const QPixmap pix(resource);
+    if (!pix.isNull()) {
+        label->setPixmap(pix);
+        label->setScaledContents(true);
+    } else {
+        label->setText(fallbackText);
+        label->setStyleSheet(link ? "color: #0000c0;" : "color: #202020;");
+    }
+    if (link) label->setCursor(linkCursor());
+    return label;
+}
+
+void AboutDialog::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(192, 192, 192));
+    painter.setPen(QPen(QColor(128, 128, 128), 1));
+    painter.drawLine(56, 112, 480, 112);
+    painter.setPen(QPen(QColor(255, 255, 255), 1));
+    painter.drawLine(56, 113, 480, 113);
+    QDialog::paintEvent(event);
+}
+
+}  // namespace tovrik

@@ -1,0 +1,275 @@
+#include "platform/qt/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <map>
+
+#include "core/moving.h"
+#include "editor/edit_bar.h"
+#include "files/replay.h"
+#include "platform/qt/about_dialog.h"
+#include "platform/qt/edit_bar_window.h"
+#include "platform/qt/surface_view.h"
+#include "render/animations.h"
+#include "shell/music.h"
+#include "shell/startup.h"
+
+namespace tovrik {
+
+namespace {
+
+// Qt keys as the game's key codes.
+int keyCode(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_F7: return 118;
+        default: return 0;
+    }
+}
+
+int shiftState(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? ShiftMask : 0) | (m & Qt::ControlModifier ? CtrlMask : 0) |
+           (m & Qt::AltModifier ? AltMask : 0);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(GameState& game) : QMainWindow(nullptr), game_(game) {
+    setWindowTitle("TOVRIK");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* central = new QWidget(this);
+    central->setFixedSize(MainClientWidth, MainClientHeight);
+    central->setObjectName("client");
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    board_ = new SurfaceView(&game_.image, central);
+    board_->setObjectName("board");
+    board_->setFixedSize(MainClientWidth, MainClientHeight);
+    board_->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(board_);
+    board_->onMousePress = [this](QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        run([&] { Form_MouseDown(game_, static_cast<std::int16_t>(e->button()), static_cast<std::int16_t>(shiftState(e->modifiers())), p.x(), p.y()); });
+    };
+
+    level_ = new SurfaceView(&game_.pic_Level, board_);
+    level_->setObjectName("pic_Level");
+    level_->setGeometry(8, 16, 52, 23);
+    level_->setFocusPolicy(Qt::ClickFocus);
+    step_ = new SurfaceView(&game_.pic_Step, board_);
+    step_->setObjectName("pic_Step");
+    step_->setGeometry(576, 16, 52, 23);
+    step_->setFocusPolicy(Qt::ClickFocus);
+
+    trace_ = new QPushButton(QString::fromStdString(game_.btn_Trace.caption), board_);
+    trace_->setObjectName("btn_Trace");
+    trace_->setGeometry(544, 408, 89, 25);
+    trace_->setVisible(false);
+    connect(trace_, &QPushButton::clicked, this, [this] { run([this] { btn_Trace_Click(game_); }); });
+
+    setCentralWidget(central);
+    layout->activate();
+    buildMenus();
+
+    connect(&sprite_, &QTimer::timeout, this, [this] { run([this] { tmr_Sprite_Timer(game_); }); });
+    connect(&goal_, &QTimer::timeout, this, [this] { run([this] { tmr_Goal_Timer(game_); }); });
+    connect(&icon_, &QTimer::timeout, this, [this] { run([this] { tmr_Icon_Timer(game_); }); });
+
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    delete editBar_;
+}
+
+void MainWindow::buildMenus() {
+    entries_ = buildMenuTree(game_);
+    QMenu* menu = nullptr;
+    QMenu* submenu = nullptr;
+    for (auto& e : entries_) {
+        if (e.level == 1) {
+            menu = menuBar()->addMenu(QString::fromStdString(e.item->caption));
+            submenu = nullptr;
+            continue;
+        }
+        QMenu* parent = (e.level == 3 && submenu) ? submenu : menu;
+        if (e.isSeparator()) {
+            parent->addSeparator();
+            continue;
+        }
+        if (e.level == 2 && !e.click) {
+            submenu = menu->addMenu(QString::fromStdString(e.item->caption));
+            actions_.emplace_back(&e, submenu->menuAction());
+            continue;
+        }
+        QAction* a = parent->addAction(QString::fromStdString(e.item->caption));
+        a->setObjectName(QString::fromStdString(e.name));
+        if (!e.item->shortcut.empty()) {
+            a->setShortcut(QKeySequence(QString::fromStdString(e.item->shortcut)));
+            a->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        // Only the switches and the choice groups carry a tick.
+        a->setCheckable(e.level == 3 || e.name == "mnu_Music" || e.name == "mnu_Sound" || e.name == "mnu_DisBanner");
+        MenuEntry* entry = &e;
+        connect(a, &QAction::triggered, this, [this, entry] {
+            if (entry->item->enabled) run(entry->click);
+            else sync();
+        });
+        actions_.emplace_back(&e, a);
+    }
+    sync();
+}
+
+QAction* MainWindow::action(const std::string& name) const {
+    for (const auto& [entry, a] : actions_)
+        if (entry->name == name) return a;
+    return nullptr;
+}
+
+void MainWindow::run(const std::function<void()>& handler) {
+    if (ending_) return;
+    handler();
+    sync();
+}
+
+void MainWindow::syncTimer(QTimer& timer, const Timer& model) {
+    if (model.enabled && model.interval > 0) {
+        if (timer.interval() != model.interval) timer.setInterval(model.interval);
+        if (!timer.isActive()) timer.start();
+    } else if (timer.isActive()) {
+        timer.stop();
+    }
+}
+
+void MainWindow::sync() {
+    if (ending_) return;
+    for (auto& [entry, a] : actions_) {
+        const MenuItem& m = *entry->item;
+        a->setText(QString::fromStdString(m.caption));
+        a->setEnabled(m.enabled);
+        if (a->isCheckable()) a->setChecked(m.checked);
+    }
+    trace_->setVisible(game_.btn_Trace.visible);
+    trace_->setEnabled(game_.btn_Trace.enabled);
+    if (game_.btn_Trace.focusRequested) {
+        game_.btn_Trace.focusRequested = false;
+        if (trace_->isVisible()) trace_->setFocus(Qt::OtherFocusReason);
+    }
+    syncTimer(sprite_, game_.tmr_Sprite);
+    syncTimer(goal_, game_.tmr_Goal);
+    syncTimer(icon_, game_.tmr_Icon);
+    if (editBar_) editBar_->sync();
+    refresh();
+}
+
+void MainWindow::startTimers() {
+    syncTimer(sprite_, game_.tmr_Sprite);
+    syncTimer(goal_, game_.tmr_Goal);
+}
+
+int MainWindow::clientWidth() const { return MainClientWidth; }
+int MainWindow::clientHeight() const { return MainClientHeight; }
+bool MainWindow::isMinimized() const { return QWidget::isMinimized(); }
+
+int MainWindow::screenWidth() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1024;
+}
+int MainWindow::screenHeight() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 768;
+}
+
+void MainWindow::refresh() {
+    board_->update();
+    level_->update();
+    step_->update();
+}
+
+void MainWindow::focusMainWindow() {
+    activateWindow();
+    board_->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::showAboutModal() {
+    AboutDialog dialog(game_, isVisible() ? this : nullptr);
+    dialog.exec();
+}
+
+void MainWindow::editBarChanged() {
+    if (game_.frm_Edit.loaded) {
+        if (!editBar_) editBar_ = new EditBarWindow(game_, *this);
+        editBar_->rebuild();
+        editBar_->setVisible(game_.frm_Edit.visible);
+    } else if (editBar_) {
+        EditBarWindow* bar = editBar_;
+        editBar_ = nullptr;
+        bar->closeWithoutUnload();
+        bar->deleteLater();
+    }
+}
+
+void MainWindow::endProgram() {
+    ending_ = true;
+    sprite_.stop();
+    goal_.stop();
+    icon_.stop();
+    if (editBar_) editBar_->closeWithoutUnload();
+    close();
+    QCoreApplication::quit();
+}
+
+QWidget* MainWindow::boardView() const { return board_; }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || ending_) return QMainWindow::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    // Keys count once, wherever the focus rests in the main window; dialogs keep theirs.
+    if (!w || w->window() != this || QApplication::activeModalWidget()) return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = keyCode(key->key());
+    if (code == 0) return QMainWindow::eventFilter(watched, event);
+    const auto shift = static_cast<std::int16_t>(shiftState(key->modifiers()));
+    if (w == level_) run([&] { pic_Level_KeyDown(game_, static_cast<std::int16_t>(code), shift); });
+    else if (w == step_) run([&] { pic_Step_KeyDown(game_, static_cast<std::int16_t>(code), shift); });
+    else run([&] { Form_KeyDown(game_, static_cast<std::int16_t>(code), shift); });
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!game_.unloaded) Form_Unload(game_);
+    ending_ = true;
+    sprite_.stop();
+    goal_.stop();
+    icon_.stop();
+    if (editBar_) editBar_->closeWithoutUnload();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && shownOnce_) run([this] { Form_Resize(game_); });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        run([this] { Form_Resize(game_); });
+    }
+}
+
+}  // namespace tovrik

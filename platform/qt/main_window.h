@@ -1,0 +1,74 @@
+#pragma once
+// The main window: shows the game's persistent image, the counters and the
+// "&Trace" button, carries the menu bar and the timers, and turns Qt events
+// into the game's handlers. After every handler it mirrors the models.
+
+#include <QAction>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "core/game_state.h"
+#include "platform/qt/edit_bar_window.h"
+#include "shell/menus.h"
+
+namespace tovrik {
+
+class SurfaceView;
+
+
+class MainWindow : public QMainWindow, public WindowPort {
+    Q_OBJECT
+public:
+    explicit MainWindow(GameState& game);
+    ~MainWindow() override;
+
+    // Runs a handler, then brings every widget in line with the models.
+    void run(const std::function<void()>& handler);
+    void sync();
+    void startTimers();
+
+    // WindowPort
+    int clientWidth() const override;
+    int clientHeight() const override;
+    bool isMinimized() const override;
+    int screenWidth() const override;
+    int screenHeight() const override;
+    void refresh() override;
+    void focusMainWindow() override;
+    void showAboutModal() override;
+    void editBarChanged() override;
+    void endProgram() override;
+
+    QWidget* boardView() const;
+    QPushButton* traceButton() const { return trace_; }
+    QAction* action(const std::string& name) const;
+    EditBarWindow* editBar() const { return editBar_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    void syncTimer(QTimer& timer, const Timer& model);
+
+    GameState& game_;
+    SurfaceView* board_ = nullptr;
+    SurfaceView* level_ = nullptr;
+    SurfaceView* step_ = nullptr;
+    QPushButton* trace_ = nullptr;
+    QTimer sprite_, goal_, icon_;
+    std::vector<MenuEntry> entries_;
+    std::vector<std::pair<MenuEntry*, QAction*>> actions_;
+    QPointer<EditBarWindow> editBar_;
+    bool shownOnce_ = false;
+    bool ending_ = false;
+};
+
+}  // namespace tovrik

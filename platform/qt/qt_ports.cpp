@@ -1,0 +1,118 @@
+#include "platform/qt/qt_ports.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUrl>
+#include <unistd.h>
+
+namespace tovrik {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+int QtDialogs::MsgBox(const std::string& text, const std::string& title, int style) {
+    QWidget* parent = parent_ ? *parent_ : nullptr;
+    QMessageBox box(parent);
+    box.setWindowTitle(q(title));
+    box.setText(q(text));
+    if (style == MB_YESNO_QUESTION) {
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes ? ID_YES : ID_NO;
+    }
+    box.setIcon(QMessageBox::Warning);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return ID_OK;
+}
+
+std::string QtDialogs::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+    QWidget* parent = parent_ ? *parent_ : nullptr;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(q(title));
+    dialog.setLabelText(q(prompt));
+    dialog.setTextValue(q(defaultText));
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.textValue().toStdString();
+}
+
+QString QtProfile::profilePath() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty()) base = QDir::homePath() + "/.config";
+    return base + "/tovrik/tovrik.ini";
+}
+
+QtProfile::QtProfile() : settings_(profilePath(), QSettings::IniFormat) {}
+
+std::optional<std::string> QtProfile::read(const std::string& section, const std::string& key) {
+    const QVariant v = settings_.value(q(section) + "/" + q(key));
+    if (!v.isValid()) return std::nullopt;
+    // A hand-edited value with commas comes back as a list: it is still one text.
+    if (v.metaType().id() == QMetaType::QStringList) return v.toStringList().join(", ").toStdString();
+    return v.toString().toStdString();
+}
+
+bool QtProfile::write(const std::string& section, const std::string& key, const std::string& text) {
+    settings_.setValue(q(section) + "/" + q(key), q(text));
+    settings_.sync();
+    return settings_.status() == QSettings::NoError;
+}
+
+bool QtProcess::AnotherInstanceRunning() {
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::tempPath() + "/tovrik-" + QString::number(getuid());
+    QDir().mkpath(dir);
+    lock_ = std::make_unique<QLockFile>(dir + "/tovrik.lock");
+    // Only a lock whose process is gone is stale; a long game is not.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) return false;
+    if (lock_->error() == QLockFile::LockFailedError) return true;
+    // The lock cannot be made at all (unwritable folder): let this copy run.
+    return false;
+}
+
+std::string QtProcess::currentDirectory() { return QDir::currentPath().toStdString(); }
+
+bool QtProcess::setCurrentDirectory(const std::string& path) { return QDir::setCurrent(q(path)); }
+
+std::uint32_t QtProcess::clockSeed() {
+    return static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);
+}
+
+void QtAddress::OpenAddress(const std::string& url) { QDesktopServices::openUrl(QUrl(q(url))); }
+
+void QtHelp::OpenHelpContents(const std::string& file) {
+    if (!browser_) {
+        browser_ = new QTextBrowser();
+        browser_->setAttribute(Qt::WA_DeleteOnClose);
+        browser_->setWindowTitle("TOVRIK HELP");
+        browser_->resize(640, 520);
+        browser_->setOpenExternalLinks(true);
+    }
+    const QString path = QDir::current().absoluteFilePath(q(file));
+    if (QFileInfo(path).isFile()) {
+        browser_->setSearchPaths({QDir::currentPath()});
+        browser_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+    } else {
+        browser_->setHtml("<h2>TOVRIK</h2><p>The help file <b>" + q(file).toHtmlEscaped() +
+                          "</b> was not found in the game directory.</p>");
+    }
+    browser_->show();
+    browser_->raise();
+    browser_->activateWindow();
+}
+
+void QtHelp::CloseHelp() {
+    if (browser_) browser_->close();
+}
+
+}  // namespace tovrik

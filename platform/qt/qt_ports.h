@@ -1,0 +1,75 @@
+#pragma once
+// The real dialogs, profile, process services, addresses and help window.
+
+#include <QLockFile>
+#include <QPointer>
+#include <QSettings>
+#include <QString>
+#include <QTextBrowser>
+#include <QWidget>
+#include <memory>
+
+#include "platform/ports.h"
+
+namespace tovrik {
+
+class QtDialogs : public DialogPort {
+public:
+    explicit QtDialogs(QWidget** parent) : parent_(parent) {}
+    int MsgBox(const std::string& text, const std::string& title, int style) override;
+    std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
+
+private:
+    QWidget** parent_;  // the main window once it exists
+};
+
+// $XDG_CONFIG_HOME/tovrik/tovrik.ini (default ~/.config/tovrik/tovrik.ini).
+class QtProfile : public ProfilePort {
+public:
+    QtProfile();
+    std::optional<std::string> read(const std::string& section, const std::string& key) override;
+    bool write(const std::string& section, const std::string& key, const std::string& text) override;
+    static QString profilePath();
+
+private:
+    QSettings settings_;
+};
+
+class QtProcess : public ProcessPort {
+public:
+    bool AnotherInstanceRunning() override;
+    std::string currentDirectory() override;
+    bool setCurrentDirectory(const std::string& path) override;
+    std::uint32_t clockSeed() override;
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+class QtAddress : public AddressPort {
+public:
+    void OpenAddress(const std::string& url) override;
+};
+
+// The help window: the HTML help file of the game directory in a browser of its own.
+class QtHelp : public HelpPort {
+public:
+    void OpenHelpContents(const std::string& file) override;
+    void CloseHelp() override;
+    QTextBrowser* window() const { return browser_; }
+
+private:
+    QPointer<QTextBrowser> browser_;
+};
+
+// Sound and music for machines without an audio back end.
+class SilentSound : public SoundPort {
+public:
+    void PlaySoundAsync(const std::string&) override {}
+};
+class SilentMusic : public MusicPort {
+public:
+    int mciSendString(const std::string&, std::string&) override { return 1; }
+};
+
+}  // namespace tovrik

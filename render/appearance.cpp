@@ -1,0 +1,56 @@
+#include "render/appearance.h"
+
+#include "core/level_setup.h"
+
+namespace tovrik {
+
+namespace {
+template <std::size_t N>
+void tickOnly(std::array<MenuItem, N>& group, std::size_t index) {
+    for (auto& item : group) item.checked = false;
+    if (index < N) group[index].checked = true;
+}
+}  // namespace
+
+void mnu_Man_Click(GameState& game, std::int16_t index) {
+    if (index < 0 || index > 1) return;
+    tickOnly(game.mnu_Man, static_cast<std::size_t>(index));
+    game.CharacterIndex = index;
+    mnu_NewGame_Click(game);
+}
+
+void mnu_Back_Click(GameState& game, std::int16_t index) {
+    if (index < 0 || index > 1) return;
+    tickOnly(game.mnu_Back, static_cast<std::size_t>(index));
+    game.BackgroundIndex = index;
+    mnu_NewGame_Click(game);
+}
+
+void mnu_Scenery_Click(GameState& game, std::int16_t index) {
+    if (index < 0 || index > game.SceneryCount + 1) return;
+    tickOnly(game.mnu_Scenery, static_cast<std::size_t>(index));
+    if (index >= 2) {
+        game.SceneryIndex = static_cast<std::int16_t>(index - 2);
+        mnu_NewGame_Click(game);
+    }
+}
+
+void AdvanceScenery(GameState& game) {
+    if (game.mnu_Scenery[0].checked) {
+        game.SceneryIndex = static_cast<std::int16_t>(game.SceneryIndex + 1);
+        if (game.SceneryIndex >= game.SceneryCount) game.SceneryIndex = 0;
+    }
+    if (game.mnu_Scenery[1].checked) game.SceneryIndex = RandomIndex(game, game.SceneryCount);
+}
+
+std::int16_t RandomIndex(GameState& game, std::int16_t n) {
+    // A fraction in [0, 1) times n in single precision, the fraction dropped.
+    std::uniform_real_distribution<float> fraction(0.0f, 1.0f);
+    float f = fraction(game.random);
+    if (f >= 1.0f) f = 0.0f;
+    auto i = static_cast<std::int16_t>(f * static_cast<float>(n));
+    if (i >= n) i = static_cast<std::int16_t>(n - 1);
+    return i < 0 ? 0 : i;
+}
+
+}  // namespace tovrik

@@ -1,0 +1,19 @@
+#include "shell/about.h"
+
+namespace tovrik {
+
+void showAbout(GameState& game) {
+    AboutWindow& about = game.frm_About;
+    about.loaded = true;
+    // The window's outer size is about its client area plus a title bar.
+    about.left = (game.ports.window->screenWidth() - AboutWindow::ClientWidth) / 2;
+    about.top = (game.ports.window->screenHeight() - AboutWindow::ClientHeight) / 2;
+    game.ports.window->showAboutModal();
+    about.loaded = false;
+}
+
+void mnu_About_Click(GameState& game) { showAbout(game); }
+
+void frm_About_btn_Ok_Click(GameState& game) { game.frm_About.loaded = false; }
+
+}  // namespace tovrik

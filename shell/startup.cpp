@@ -1,0 +1,72 @@
+#include "shell/startup.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/level_setup.h"
+#include "shell/about.h"
+#include "shell/help_links.h"
+#include "shell/messages.h"
+
+namespace tovrik {
+
+namespace {
+void mci(GameState& game, const std::string& command) {
+    std::string none;
+    if (game.ports.music) game.ports.music->mciSendString(command, none);
+}
+}  // namespace
+
+bool Form_Load(GameState& game) {
+    if (game.ports.process->AnotherInstanceRunning()) return false;
+    game.AppDir = game.ports.process->currentDirectory();
+    game.pic_Level = Surface(52, 23);
+    game.pic_Step = Surface(52, 23);
+    WriteProfileString(game, "Path", game.AppDir);
+    game.random.seed(game.ports.process->clockSeed());
+
+    const std::filesystem::path levelPath = gamePath(game, LevelFileName);
+    std::error_code ec;
+    const bool present = std::filesystem::exists(levelPath, ec) && !std::filesystem::is_directory(levelPath, ec);
+    // A level file that cannot be opened is as good as none.
+    if (!present || !game.levelFile.open(levelPath)) {
+        game.ports.dialogs->MsgBox(msg::NoRelatedFile, Title, MB_OK_EXCLAMATION);
+        return false;
+    }
+    game.SceneryCount = 7;
+    game.LevelCount = game.levelFile.levelCount();
+    game.ports.process->setCurrentDirectory(game.AppDir);
+
+    mci(game, "OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1");
+    mci(game, "OPEN TOVRIK2.MID TYPE SEQUENCER ALIAS SQ2");
+
+    showAbout(game);
+
+    game.SceneryIndex = 0;
+    game.LevelNumber = GetProfileInt(game, "Level", 1);
+    // A stored level that reads 0 names no level either: start again from the first.
+    if (game.LevelNumber > game.LevelCount || game.LevelNumber < 1) {
+        game.LevelNumber = 1;
+        WriteProfileString(game, "Level", "1");
+    }
+    game.DigitRow = 1;
+    game.FacingFrame = 0;
+    StartOriginalLevel(game);
+    return true;
+}
+
+void Form_Unload(GameState& game) {
+    if (game.unloaded) return;
+    game.unloaded = true;
+    if (game.ports.help) game.ports.help->CloseHelp();
+    game.levelFile.close();
+    mci(game, "CLOSE SQ1");
+    mci(game, "CLOSE SQ2");
+}
+
+void mnu_Exit_Click(GameState& game) {
+    Form_Unload(game);
+    game.ports.window->endProgram();
+}
+
+}  // namespace tovrik

@@ -1,0 +1,16 @@
+#pragma once
+#include "core/game_state.h"
+
+namespace tovrik {
+
+// Start-up of the main window. False when the program is to end at once
+// (another copy runs, or the game directory holds no level file).
+bool Form_Load(GameState& game);
+// Shutdown; runs once however the window is closed.
+void Form_Unload(GameState& game);
+// "E&xit".
+void mnu_Exit_Click(GameState& game);
+
+inline constexpr const char* LevelFileName = "tovrik.tvk";
+
+}  // namespace tovrik
