@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QMenuBar>
+#include <QTest>
+
+#include "driver.h"
+#include "qt_fixture.h"
+#include "render/tiles.h"
+
+using namespace tovrik;
+using namespace tovrik::testing;
+
+namespace {
+
+// True when the counter shows these four digits of the green row.
+bool counterShows(const GameState& game, const Surface& counter, const char* digits) {
+    for (int i = 0; i < 4; ++i) {
+        const int d = digits[i] - '0';
+        for (int y = 0; y < DigitHeight; ++y)
+            for (int x = 0; x < DigitWidth; ++x)
+                if (counter.pixel(13 * i + x, y) != game.sheets.pic_Number.pixel(13 * d + x, 23 + y)) return false;
+    }
+    return true;
+}
+
+TEST(QtWindow, PlaysALevelWithRealKeysAndKeepsTheProgress) {
+    QtGame g(record({"######", "#@ $.#", "######"}, 3, 3) + record({"#####", "#@$.#", "#####"}, 3, 3));
+    ASSERT_TRUE(g.sheetsLoaded);
+    ASSERT_TRUE(g.start());
+    EXPECT_EQ(g.window->windowTitle(), "TOVRIK");
+    EXPECT_EQ(g.window->centralWidget()->size(), QSize(640, 442));
+    EXPECT_EQ(g.profileValue("Path"), QDir::currentPath().toStdString());
+    EXPECT_TRUE(counterShows(g.game, g.game.pic_Level, "0001"));
+    EXPECT_TRUE(counterShows(g.game, g.game.pic_Step, "0000"));
+
+    QTest::keyClick(g.window->boardView(), Qt::Key_Right);
+    EXPECT_EQ(g.game.StepCount, 1);
+    EXPECT_TRUE(counterShows(g.game, g.game.pic_Step, "0001"));
+    EXPECT_TRUE(g.window->action("mnu_Undo") && !g.window->action("mnu_Undo")->isEnabled());
+
+    // The last push solves level 1; the congratulation is closed by the fixture.
+    QTest::keyClick(g.window->boardView(), Qt::Key_Right);
+    EXPECT_EQ(g.game.LevelNumber, 2);
+    EXPECT_EQ(g.profileValue("Level"), "2");
+    EXPECT_TRUE(counterShows(g.game, g.game.pic_Level, "0002"));
+    QFile solution(g.gameDir.path() + "/tvksol.1");
+    ASSERT_TRUE(solution.open(QIODevice::ReadOnly));
+    EXPECT_EQ(solution.readAll(), "99");
+}
+
+TEST(QtWindow, KeysReachTheGameWhereverTheFocusRests) {
+    QtGame g(record({"#######", "#@    #", "#######"}, 3, 3));
+    ASSERT_TRUE(g.start());
+    QWidget* level = g.window->findChild<QWidget*>("pic_Level");
+    QWidget* step = g.window->findChild<QWidget*>("pic_Step");
+    ASSERT_TRUE(level && step);
+    QTest::keyClick(level, Qt::Key_Right);
+    QTest::keyClick(step, Qt::Key_Right);
+    QTest::keyClick(g.window.get(), Qt::Key_Right);
+    EXPECT_EQ(g.game.StepCount, 3);
+    EXPECT_EQ(g.game.MoveHistory, "999");
+}
+
+TEST(QtWindow, DisabledShortcutsDoNothingAndTheMenuMirrorsItsModel) {
+    QtGame g(record({"######", "#@$  #", "######"}, 3, 3));
+    ASSERT_TRUE(g.start());
+    QAction* undo = g.window->action("mnu_Undo");
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(undo->shortcut(), QKeySequence("Ctrl+U"));
+    QTest::keyClick(g.window->boardView(), Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(g.game.StepCount, 0);
+    QTest::keyClick(g.window->boardView(), Qt::Key_Right);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(g.window->action("mnu_Music")->isChecked());
+    EXPECT_TRUE(g.window->action("mnu_Man(0)")->isChecked());
+    EXPECT_FALSE(g.window->action("mnu_DisBanner")->isEnabled());
+    QTest::keyClick(g.window->boardView(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(g.game.StepCount, 0) << "Ctrl+N restarts the level";
+}
+
+TEST(QtWindow, TheCloseButtonEndsTheGameLikeExit) {
+    QtGame g(record({"####", "#@ #", "####"}, 3, 3));
+    ASSERT_TRUE(g.start());
+    g.window->close();
+    EXPECT_TRUE(g.game.unloaded);
+    EXPECT_FALSE(g.game.levelFile.isOpen());
+}
+
+}  // namespace
