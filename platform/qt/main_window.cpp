@@ -206,6 +206,8 @@ void MainWindow::focusMainWindow() {
 void MainWindow::showAboutModal() {
     AboutDialog dialog(game_, isVisible() ? this : nullptr);
     dialog.exec();
+    // Without a window manager nobody hands the keyboard back to the board.
+    if (isVisible()) focusMainWindow();
 }
 
 void MainWindow::editBarChanged() {

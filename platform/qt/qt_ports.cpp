@@ -26,11 +26,14 @@ int QtDialogs::MsgBox(const std::string& text, const std::string& title, int sty
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes ? ID_YES : ID_NO;
+        const int answer = box.exec() == QMessageBox::Yes ? ID_YES : ID_NO;
+        if (parent) parent->activateWindow();
+        return answer;
     }
     box.setIcon(QMessageBox::Warning);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+    if (parent) parent->activateWindow();
     return ID_OK;
 }
 
@@ -41,7 +44,9 @@ std::string QtDialogs::InputBox(const std::string& prompt, const std::string& ti
     dialog.setLabelText(q(prompt));
     dialog.setTextValue(q(defaultText));
     dialog.setInputMode(QInputDialog::TextInput);
-    if (dialog.exec() != QDialog::Accepted) return {};
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (parent) parent->activateWindow();
+    if (!ok) return {};
     return dialog.textValue().toStdString();
 }
 
