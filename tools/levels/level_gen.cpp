@@ -1,0 +1,539 @@
+#include "tools/levels/level_gen.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "core/step_rules.h"
+
+namespace tovrik::levelgen {
+
+namespace {
+
+constexpr int MaxCrates = 12;
+// left, up, right, down: the order of the move digits "7", "8", "9", "0"
+constexpr int Dc[4] = {-1, 0, 1, 0};
+constexpr int Dr[4] = {0, -1, 0, 1};
+constexpr char Digit[4] = {'7', '8', '9', '0'};
+
+// The fixed part of a level: where the man and the crates may go, where the
+// goals are, and each cell's neighbours (-1 off the board).
+struct Cells {
+    std::array<bool, BoardCells> open{};
+    std::array<bool, BoardCells> goal{};
+    std::array<std::array<int, 4>, BoardCells> next{};
+    int goalCount = 0;
+
+    explicit Cells(const Grid& g) {
+        for (int i = 0; i < BoardCells; ++i) {
+            const auto v = g.raw(i);
+            open[i] = v == tovrik::Floor || v == Goal || v == Crate || v == CrateOnGoal || v == ManStart;
+            goal[i] = v == Goal || v == CrateOnGoal;
+            goalCount += goal[i];
+            const int c = i % BoardCols, r = i / BoardCols;
+            for (int d = 0; d < 4; ++d) {
+                const int nc = c + Dc[d], nr = r + Dr[d];
+                next[i][d] = Grid::inside(nc, nr) ? nc + BoardCols * nr : -1;
+            }
+        }
+    }
+};
+
+// Positions met by a search: the crates' cells, sorted, and the man's
+// reachable area's top-left cell, packed into rows of crates + 1 numbers.
+class StateTable {
+public:
+    explicit StateTable(int crates) : k_(crates) { table_.assign(1 << 16, 0); }
+
+    std::size_t size() const { return parent.size(); }
+    const std::uint16_t* at(std::size_t i) const { return &data_[i * (k_ + 1)]; }
+
+    // Index of the position and whether it is new.
+    std::pair<std::uint32_t, bool> insert(const std::uint16_t* s, std::uint32_t from, int cell, int dir,
+                                          std::uint16_t d) {
+        if ((size() + 1) * 2 > table_.size()) grow();
+        const std::size_t mask = table_.size() - 1;
+        std::size_t h = hash(s) & mask;
+        while (table_[h] != 0) {
+            const std::uint32_t idx = table_[h] - 1;
+            if (std::memcmp(at(idx), s, sizeof(std::uint16_t) * (k_ + 1)) == 0) return {idx, false};
+            h = (h + 1) & mask;
+        }
+        const auto idx = static_cast<std::uint32_t>(size());
+        table_[h] = idx + 1;
+        data_.insert(data_.end(), s, s + k_ + 1);
+        parent.push_back(from);
+        moveCell.push_back(static_cast<std::uint16_t>(cell));
+        moveDir.push_back(static_cast<std::uint8_t>(dir));
+        depth.push_back(d);
+        return {idx, true};
+    }
+
+    std::vector<std::uint32_t> parent;
+    std::vector<std::uint16_t> moveCell;  // the man's cell before the move
+    std::vector<std::uint8_t> moveDir;
+    std::vector<std::uint16_t> depth;
+
+private:
+    std::uint64_t hash(const std::uint16_t* s) const {
+        std::uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i <= k_; ++i) h = (h ^ s[i]) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+    void grow() {
+        std::vector<std::uint32_t> bigger(table_.size() * 2, 0);
+        const std::size_t mask = bigger.size() - 1;
+        for (std::size_t i = 0; i < size(); ++i) {
+            std::size_t h = hash(at(i)) & mask;
+            while (bigger[h] != 0) h = (h + 1) & mask;
+            bigger[h] = static_cast<std::uint32_t>(i + 1);
+        }
+        table_.swap(bigger);
+    }
+
+    int k_;
+    std::vector<std::uint16_t> data_;
+    std::vector<std::uint32_t> table_;
+};
+
+// The man's reachable cells from a start, crates in the way.
+struct Reach {
+    std::array<std::uint32_t, BoardCells> seen{};
+    std::uint32_t stamp = 0;
+    std::array<int, BoardCells> cells{};
+    int count = 0;
+    int topLeft = 0;
+
+    void flood(const Cells& f, const std::array<std::uint32_t, BoardCells>& crateAt, std::uint32_t crateStamp,
+               int start) {
+        ++stamp;
+        count = 0;
+        cells[count++] = start;
+        seen[start] = stamp;
+        topLeft = start;
+        for (int q = 0; q < count; ++q) {
+            const int c = cells[q];
+            for (int d = 0; d < 4; ++d) {
+                const int n = f.next[c][d];
+                if (n < 0 || !f.open[n] || seen[n] == stamp || crateAt[n] == crateStamp) continue;
+                seen[n] = stamp;
+                cells[count++] = n;
+                topLeft = std::min(topLeft, n);
+            }
+        }
+    }
+};
+
+// Cells from which a lone crate can still be pushed onto some goal.
+std::array<bool, BoardCells> liveCells(const Cells& f) {
+    std::array<bool, BoardCells> live{};
+    std::vector<int> queue;
+    for (int i = 0; i < BoardCells; ++i)
+        if (f.goal[i]) {
+            live[i] = true;
+            queue.push_back(i);
+        }
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        const int c = queue[q];
+        for (int d = 0; d < 4; ++d) {
+            // a crate at p pushed towards c needs the man at p's far side
+            const int p = f.next[c][d];
+            if (p < 0 || !f.open[p] || live[p]) continue;
+            const int man = f.next[p][d];
+            if (man < 0 || !f.open[man]) continue;
+            live[p] = true;
+            queue.push_back(p);
+        }
+    }
+    return live;
+}
+
+// Crate lists are short: insertion sort, and no false alarms from the
+// compiler about std::sort on small arrays.
+void sortCrates(std::uint16_t* a, int k) {
+    for (int i = 1; i < k; ++i) {
+        const std::uint16_t v = a[i];
+        int j = i;
+        for (; j > 0 && a[j - 1] > v; --j) a[j] = a[j - 1];
+        a[j] = v;
+    }
+}
+
+enum class Way { Push, Pull };
+
+// Breadth-first over pushes (or pulls, backwards from the goals). Depth of a
+// position is the fewest pushes between it and the starting positions.
+struct Search {
+    const Cells& f;
+    Way way;
+    int k;
+    StateTable states;
+    std::array<bool, BoardCells> live{};
+    std::array<std::uint32_t, BoardCells> crateAt{};
+    std::uint32_t crateStamp = 0;
+    Reach reach, after;
+
+    Search(const Cells& floor, Way w, int crates) : f(floor), way(w), k(crates), states(crates) {
+        live = liveCells(f);
+    }
+
+    void markCrates(const std::uint16_t* s) {
+        ++crateStamp;
+        for (int i = 0; i < k; ++i) crateAt[s[i]] = crateStamp;
+    }
+
+    bool solved(const std::uint16_t* s) const {
+        int on = 0;
+        for (int i = 0; i < k; ++i) on += f.goal[s[i]];
+        return f.goalCount >= 1 && on == f.goalCount;
+    }
+
+    // Expands position i; returns the index of a solved successor when pushing
+    // and one was found, or -1.
+    long expand(std::uint32_t i) {
+        std::array<std::uint16_t, MaxCrates + 1> s{};
+        std::memcpy(s.data(), states.at(i), sizeof(std::uint16_t) * (k + 1));
+        const std::uint16_t nextDepth = static_cast<std::uint16_t>(states.depth[i] + 1);
+        markCrates(s.data());
+        reach.flood(f, crateAt, crateStamp, s[k]);
+        for (int q = 0; q < reach.count; ++q) {
+            const int m = reach.cells[q];
+            for (int d = 0; d < 4; ++d) {
+                const int c = f.next[m][d];
+                if (c < 0 || crateAt[c] != crateStamp) continue;
+                int from, to, manAfter;
+                if (way == Way::Push) {
+                    const int b = f.next[c][d];
+                    if (b < 0 || !f.open[b] || crateAt[b] == crateStamp || !live[b]) continue;
+                    from = c, to = b, manAfter = c;
+                } else {
+                    const int p = f.next[m][(d + 2) % 4];
+                    if (p < 0 || !f.open[p] || crateAt[p] == crateStamp) continue;
+                    from = c, to = m, manAfter = p;
+                }
+                std::array<std::uint16_t, MaxCrates + 1> n = s;
+                for (int j = 0; j < k; ++j)
+                    if (n[j] == from) n[j] = static_cast<std::uint16_t>(to);
+                sortCrates(n.data(), k);
+                // normalise the man over the new crate layout
+                crateAt[from] = 0;
+                crateAt[to] = crateStamp;
+                after.flood(f, crateAt, crateStamp, manAfter);
+                crateAt[to] = 0;
+                crateAt[from] = crateStamp;
+                n[k] = static_cast<std::uint16_t>(after.topLeft);
+                const auto [idx, fresh] = states.insert(n.data(), i, m, d, nextDepth);
+                if (fresh && way == Way::Push && solved(n.data())) return idx;
+            }
+        }
+        return -1;
+    }
+};
+
+// Shortest walk of the man to a cell, crates in the way, as move digits.
+bool walkTo(PlayPosition& pos, int target) {
+    const int start = pos.manCol + BoardCols * pos.manRow;
+    if (start == target) return true;
+    std::array<int, BoardCells> prev;
+    prev.fill(-1);
+    std::array<int, BoardCells> queue{};
+    int head = 0, tail = 0;
+    queue[tail++] = start;
+    prev[start] = start;
+    while (head < tail) {
+        const int c = queue[head++];
+        if (c == target) break;
+        const int cc = c % BoardCols, cr = c / BoardCols;
+        for (int d = 0; d < 4; ++d) {
+            const int nc = cc + Dc[d], nr = cr + Dr[d];
+            if (!Grid::inside(nc, nr)) continue;
+            const int n = nc + BoardCols * nr;
+            const auto v = pos.board.raw(n);
+            if (prev[n] >= 0 || (v != tovrik::Floor && v != Goal)) continue;
+            prev[n] = c;
+            queue[tail++] = n;
+        }
+    }
+    if (prev[target] < 0) return false;
+    std::string path;
+    for (int c = target; c != start; c = prev[c]) {
+        const int p = prev[c];
+        const int d = c - p == -1 ? 0 : c - p == -BoardCols ? 1 : c - p == 1 ? 2 : 3;
+        path.push_back(Digit[d]);
+    }
+    std::reverse(path.begin(), path.end());
+    for (char ch : path)
+        if (!playMove(pos, ch)) return false;
+    return true;
+}
+
+struct Template {
+    const char* rows[3];
+};
+
+// Wall pieces a room is put together from, each turned and mirrored at random.
+constexpr Template Templates[] = {
+    {{"   ", "   ", "   "}}, {{"#  ", "   ", "   "}}, {{"## ", "   ", "   "}}, {{"###", "   ", "   "}},
+    {{"#  ", "#  ", "   "}}, {{"#  ", "#  ", "## "}}, {{"  #", "   ", "#  "}}, {{"   ", " # ", "   "}},
+    {{"#  ", "## ", "   "}}, {{" # ", "   ", "   "}}, {{"## ", "## ", "   "}}, {{"#  ", "   ", "  #"}},
+    {{"   ", "## ", "   "}}, {{"# #", "   ", "   "}}, {{"###", "#  ", "   "}}, {{" # ", " # ", "   "}},
+};
+
+}  // namespace
+
+std::optional<Grid> buildRoom(std::mt19937& rng, int blocksWide, int blocksHigh) {
+    const int w = 3 * blocksWide, h = 3 * blocksHigh;
+    if (w < 3 || h < 3 || w + 2 > 16 || h + 2 > 13) return std::nullopt;
+    const int col0 = 2 + (16 - (w + 2)) / 2, row0 = (13 - (h + 2)) / 2;
+    // inside cells, true = wall
+    std::vector<bool> wall(static_cast<std::size_t>(w * h), false);
+    auto inner = [&](int x, int y) -> std::vector<bool>::reference {
+        return wall[static_cast<std::size_t>(x + w * y)];
+    };
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(Templates)) - 1);
+    for (int by = 0; by < blocksHigh; ++by)
+        for (int bx = 0; bx < blocksWide; ++bx) {
+            const Template& t = Templates[pick(rng)];
+            const int turn = static_cast<int>(rng() % 4);
+            const bool mirror = rng() % 2;
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 3; ++x) {
+                    int sx = mirror ? 2 - x : x, sy = y;
+                    for (int r = 0; r < turn; ++r) {
+                        const int tx = sy, ty = 2 - sx;
+                        sx = tx, sy = ty;
+                    }
+                    inner(3 * bx + x, 3 * by + y) = t.rows[sy][sx] == '#';
+                }
+        }
+    // dead ends only hold the man: fill them in
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (inner(x, y)) continue;
+                int walls = 0;
+                for (int d = 0; d < 4; ++d) {
+                    const int nx = x + Dc[d], ny = y + Dr[d];
+                    walls += (nx < 0 || ny < 0 || nx >= w || ny >= h || inner(nx, ny));
+                }
+                if (walls >= 3) {
+                    inner(x, y) = true;
+                    changed = true;
+                }
+            }
+    }
+    // keep the largest connected floor
+    std::vector<int> comp(static_cast<std::size_t>(w * h), -1);
+    int best = -1, bestSize = 0, n = 0;
+    for (int s = 0; s < w * h; ++s) {
+        if (wall[static_cast<std::size_t>(s)] || comp[static_cast<std::size_t>(s)] >= 0) continue;
+        std::vector<int> q{s};
+        comp[static_cast<std::size_t>(s)] = n;
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            const int x = q[i] % w, y = q[i] / w;
+            for (int d = 0; d < 4; ++d) {
+                const int nx = x + Dc[d], ny = y + Dr[d];
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                const int j = nx + w * ny;
+                if (wall[static_cast<std::size_t>(j)] || comp[static_cast<std::size_t>(j)] >= 0) continue;
+                comp[static_cast<std::size_t>(j)] = n;
+                q.push_back(j);
+            }
+        }
+        if (static_cast<int>(q.size()) > bestSize) best = n, bestSize = static_cast<int>(q.size());
+        ++n;
+    }
+    if (bestSize < 6) return std::nullopt;
+    // wide open halls make the puzzle loose and the search slow
+    for (int y = 0; y + 3 < h; ++y)
+        for (int x = 0; x + 3 < w; ++x) {
+            bool open = true;
+            for (int yy = 0; yy < 4 && open; ++yy)
+                for (int xx = 0; xx < 4 && open; ++xx) open = !inner(x + xx, y + yy);
+            if (open) return std::nullopt;
+        }
+    Grid g;
+    for (int y = -1; y <= h; ++y)
+        for (int x = -1; x <= w; ++x) {
+            const bool in = x >= 0 && y >= 0 && x < w && y < h;
+            const bool isFloor = in && comp[static_cast<std::size_t>(x + w * y)] == best;
+            g.at(col0 + x, row0 + y) = isFloor ? tovrik::Floor : Wall;
+        }
+    return g;
+}
+
+namespace {
+
+// Walls that touch no floor are not part of the level: they become outside.
+void trimWalls(Grid& g) {
+    Grid out = g;
+    for (int r = 0; r < BoardRows; ++r)
+        for (int c = 0; c < BoardCols; ++c) {
+            if (g.at(c, r) != Wall) continue;
+            bool touches = false;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    if (Grid::inside(c + dc, r + dr)) {
+                        const auto v = g.at(c + dc, r + dr);
+                        touches |= v >= tovrik::Floor;
+                    }
+            if (!touches) out.at(c, r) = Outside;
+        }
+    g = out;
+}
+
+// The level in the middle of the board's upper 13 rows: the bottom row is
+// only partly visible, and the counters cover the top corners.
+Grid centred(const Grid& g) {
+    int c0 = BoardCols, c1 = -1, r0 = BoardRows, r1 = -1;
+    for (int r = 0; r < BoardRows; ++r)
+        for (int c = 0; c < BoardCols; ++c)
+            if (g.at(c, r) != Outside) c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, r), r1 = std::max(r1, r);
+    const int dc = (BoardCols - (c1 - c0 + 1)) / 2 - c0, dr = (BoardRows - 1 - (r1 - r0 + 1)) / 2 - r0;
+    Grid out;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) out.at(c + dc, r + dr) = g.at(c, r);
+    return out;
+}
+
+}  // namespace
+
+std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& shape, std::size_t stateLimit) {
+    const int k = shape.crates;
+    if (k < 1 || k > MaxCrates) return std::nullopt;
+    auto room = buildRoom(rng, shape.blocksWide, shape.blocksHigh);
+    if (!room) return std::nullopt;
+    std::vector<int> floors;
+    for (int i = 0; i < BoardCells; ++i)
+        if (room->raw(i) == tovrik::Floor) floors.push_back(i);
+    if (static_cast<int>(floors.size()) < 3 * k + 5) return std::nullopt;
+
+    std::shuffle(floors.begin(), floors.end(), rng);
+    Grid withGoals = *room;
+    std::array<std::uint16_t, MaxCrates + 1> s{};
+    for (int i = 0; i < k; ++i) {
+        withGoals.raw(floors[static_cast<std::size_t>(i)]) = Goal;
+        s[i] = static_cast<std::uint16_t>(floors[static_cast<std::size_t>(i)]);
+    }
+    sortCrates(s.data(), k);
+    const Cells f(withGoals);
+    Search back(f, Way::Pull, k);
+
+    // every area the man could finish in is a starting point of the pulls
+    back.markCrates(s.data());
+    std::array<bool, BoardCells> covered{};
+    for (int c : floors) {
+        if (back.crateAt[c] == back.crateStamp || covered[c]) continue;
+        back.reach.flood(f, back.crateAt, back.crateStamp, c);
+        for (int q = 0; q < back.reach.count; ++q) covered[back.reach.cells[q]] = true;
+        s[k] = static_cast<std::uint16_t>(back.reach.topLeft);
+        back.states.insert(s.data(), 0xffffffffu, 0, 0, 0);
+    }
+    for (std::uint32_t i = 0; i < back.states.size() && back.states.size() < stateLimit; ++i) back.expand(i);
+
+    // the deepest positions, preferring crates away from their goals
+    const int maxDepth = back.states.depth.back();
+    if (maxDepth < std::max(2, k)) return std::nullopt;
+    std::vector<std::uint32_t> candidates;
+    int bestOff = -1;
+    for (std::size_t i = back.states.size(); i-- > 0 && back.states.depth[i] == maxDepth;) {
+        const auto* st = back.states.at(i);
+        int off = 0;
+        for (int j = 0; j < k; ++j) off += !f.goal[st[j]];
+        if (off > bestOff) candidates.clear(), bestOff = off;
+        if (off == bestOff) candidates.push_back(static_cast<std::uint32_t>(i));
+    }
+    const std::uint32_t chosen = candidates[rng() % candidates.size()];
+    const auto* start = back.states.at(chosen);
+
+    // the man starts somewhere on floor in the area the first push needs
+    back.markCrates(start);
+    back.reach.flood(f, back.crateAt, back.crateStamp, start[k]);
+    std::vector<int> manCells;
+    for (int q = 0; q < back.reach.count; ++q)
+        if (!f.goal[back.reach.cells[q]]) manCells.push_back(back.reach.cells[q]);
+    if (manCells.empty()) return std::nullopt;
+    const int man = manCells[rng() % manCells.size()];
+
+    Grid layout = *room;
+    for (int i = 0; i < BoardCells; ++i)
+        if (f.goal[i]) layout.raw(i) = Goal;
+    for (int j = 0; j < k; ++j) layout.raw(start[j]) = f.goal[start[j]] ? CrateOnGoal : Crate;
+    layout.raw(man) = ManStart;
+
+    // read the pulls back as pushes, walking the man between them
+    GeneratedLevel level;
+    level.crates = k;
+    level.searchStates = back.states.size();
+    PlayPosition pos = setUpPosition(layout);
+    std::array<bool, BoardCells> used{};
+    used[man] = true;
+    for (int j = 0; j < k; ++j) used[start[j]] = true;
+    int lastCrate = -1;
+    for (std::uint32_t i = chosen; back.states.depth[i] > 0; i = back.states.parent[i]) {
+        const int m = back.states.moveCell[i], d = back.states.moveDir[i];
+        const int behind = f.next[m][(d + 2) % 4];
+        if (!walkTo(pos, behind)) return std::nullopt;
+        if (!playMove(pos, Digit[d])) return std::nullopt;
+        ++level.pushes;
+        if (m != lastCrate) ++level.crateChanges;
+        lastCrate = f.next[m][d];
+        used[f.next[m][d]] = true;
+    }
+    if (!isSolved(pos.board, pos.goalCount)) return std::nullopt;
+    level.moves = pos.moveHistory;
+
+    // cells the solution never touches become walls, so the level says only
+    // what the puzzle needs
+    {
+        PlayPosition replay = setUpPosition(layout);
+        used[replay.manCol + BoardCols * replay.manRow] = true;
+        for (char ch : level.moves) {
+            playMove(replay, ch);
+            used[replay.manCol + BoardCols * replay.manRow] = true;
+        }
+    }
+    for (int i = 0; i < BoardCells; ++i)
+        if (layout.raw(i) == tovrik::Floor && !used[i]) layout.raw(i) = Wall;
+    trimWalls(layout);
+    layout = centred(layout);
+
+    PlayPosition check = setUpPosition(layout);
+    for (char ch : level.moves)
+        if (!playMove(check, ch)) return std::nullopt;
+    if (!isSolved(check.board, check.goalCount)) return std::nullopt;
+    level.layout = layout;
+    level.floorCells = 0;
+    for (int i = 0; i < BoardCells; ++i) level.floorCells += layout.raw(i) >= tovrik::Floor;
+    return level;
+}
+
+std::optional<int> fewestPushes(const Grid& layout, std::size_t stateLimit) {
+    const Cells f(layout);
+    std::array<std::uint16_t, MaxCrates + 1> s{};
+    int k = 0, man = -1;
+    for (int i = 0; i < BoardCells; ++i) {
+        const auto v = layout.raw(i);
+        if (v == Crate || v == CrateOnGoal) {
+            if (k == MaxCrates) return std::nullopt;
+            s[k++] = static_cast<std::uint16_t>(i);
+        }
+        if (v == ManStart) man = i;
+    }
+    if (man < 0 || k == 0) return -1;
+    Search fwd(f, Way::Push, k);
+    fwd.markCrates(s.data());
+    fwd.reach.flood(f, fwd.crateAt, fwd.crateStamp, man);
+    s[k] = static_cast<std::uint16_t>(fwd.reach.topLeft);
+    fwd.states.insert(s.data(), 0xffffffffu, 0, 0, 0);
+    if (fwd.solved(s.data())) return 0;
+    for (std::uint32_t i = 0; i < fwd.states.size(); ++i) {
+        if (fwd.states.size() > stateLimit) return std::nullopt;
+        const long hit = fwd.expand(i);
+        if (hit >= 0) return fwd.states.depth[static_cast<std::size_t>(hit)];
+    }
+    return -1;
+}
+
+}  // namespace tovrik::levelgen

@@ -1,0 +1,45 @@
+#pragma once
+// The level generator: rooms put together from small wall templates, crates
+// pulled backwards from their goals, and the pushes read back as the man's
+// steps. Everything it returns has been replayed through the game's rules.
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/grid.h"
+
+namespace tovrik::levelgen {
+
+struct RoomShape {
+    int blocksWide = 3;  // the room's inside is 3 cells per block
+    int blocksHigh = 2;
+    int crates = 2;
+};
+
+struct GeneratedLevel {
+    Grid layout;           // as stored in the level file, man as 6
+    std::string moves;     // a solution in move digits
+    int crates = 0;
+    int pushes = 0;        // pushes of that solution
+    int crateChanges = 0;  // how often the pushing moves to another crate
+    int floorCells = 0;
+    std::uint64_t searchStates = 0;  // states the backward search met
+};
+
+// Room walls and floor only (codes 0, 1, 2), inside columns 2..17, rows 0..12.
+std::optional<Grid> buildRoom(std::mt19937& rng, int blocksWide, int blocksHigh);
+
+// One level in a random room of this shape, or nothing when the attempt gave
+// no puzzle worth keeping (too easy, too long, not enough room).
+std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& shape,
+                                            std::size_t stateLimit = 400000);
+
+// Shortest number of pushes that solves the level, by breadth-first search
+// over pushes; nullopt when the search exceeded the state limit, -1 when the
+// level cannot be solved.
+std::optional<int> fewestPushes(const Grid& layout, std::size_t stateLimit = 2000000);
+
+}  // namespace tovrik::levelgen
