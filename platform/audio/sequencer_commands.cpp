@@ -1,0 +1,76 @@
+#include "sequencer_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace tovrik::audio {
+namespace {
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+}  // namespace
+
+SequencerCommands::SequencerCommands(std::unique_ptr<SequencerBackEnd> backEnd) : backEnd_(std::move(backEnd)) {}
+
+SequencerCommands::~SequencerCommands() {
+    for (auto& [alias, piece] : pieces_) backEnd_->close(piece.id);
+}
+
+int SequencerCommands::send(const std::string& command, std::string& reply) {
+    std::istringstream in(command);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) return kSequencerUnknownCommand;
+
+    const std::string verb = upper(words[0]);
+    auto is = [&](std::size_t i, const char* word) { return upper(words[i]) == word; };
+    bool wellFormed = false;
+    if (verb == "OPEN") wellFormed = words.size() == 6 && is(2, "TYPE") && is(3, "SEQUENCER") && is(4, "ALIAS");
+    else if (verb == "PLAY") wellFormed = words.size() == 4 && is(2, "FROM") && words[3] == "0";
+    else if (verb == "STATUS") wellFormed = words.size() == 3 && is(2, "MODE");
+    else if (verb == "STOP" || verb == "CLOSE") wellFormed = words.size() == 2;
+    else return kSequencerUnknownCommand;
+    if (!wellFormed) return kSequencerBadSyntax;
+    if (!backEnd_) return kSequencerNoDevice;
+
+    if (verb == "OPEN") return open(words[1], upper(words[5]));
+
+    const auto found = pieces_.find(upper(words[1]));
+    if (found == pieces_.end()) return kSequencerUnknownAlias;
+    Piece& piece = found->second;
+    if (verb == "PLAY") {
+        piece.started = backEnd_->playFromStart(piece.id);
+        return piece.started ? kSequencerOk : kSequencerDeviceFailed;
+    }
+    if (verb == "STOP") {
+        if (!backEnd_->stop(piece.id)) return kSequencerDeviceFailed;
+        piece.started = false;
+        return kSequencerOk;
+    }
+    if (verb == "STATUS") {
+        reply = piece.started && !backEnd_->finished(piece.id) ? "playing" : "stopped";
+        return kSequencerOk;
+    }
+    backEnd_->close(piece.id);
+    pieces_.erase(found);
+    return kSequencerOk;
+}
+
+int SequencerCommands::open(const std::string& file, const std::string& alias) {
+    if (pieces_.count(alias) != 0) return kSequencerAliasInUse;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return kSequencerFileNotFound;
+    const int id = backEnd_->open(std::filesystem::absolute(file, error).string());
+    if (id < 0) return kSequencerDeviceFailed;
+    pieces_[alias] = Piece{id, false};
+    return kSequencerOk;
+}
+
+}  // namespace tovrik::audio
