@@ -19,7 +19,7 @@ public:
     void PlaySoundAsync(const std::string& file) override;
 
 private:
-    std::map<std::string, std::unique_ptr<QSoundEffect>> effects_;
+    std::map<std::string, std::unique_ptr<QSoundEffect>> effects_;  // null: the file cannot be played
     QSoundEffect* current_ = nullptr;
 };
 

@@ -1,0 +1,201 @@
+// The real back ends: FluidSynth rendering our music without a sound card,
+// the music port and the sound port staying silent and quiet without one.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "audio_ports.h"
+#include "fluid_sequencer.h"
+
+namespace tovrik::audio {
+namespace {
+
+const std::string kAssets = TOVRIK_ASSET_DIR;
+
+// Everything written to the process's stderr while it lives, C and C++ alike.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        file_ = std::tmpfile();
+        ::dup2(::fileno(file_), 2);
+    }
+    std::string text() {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        std::rewind(file_);
+        std::string out;
+        for (int c; (c = std::fgetc(file_)) != EOF;) out += static_cast<char>(c);
+        std::fclose(file_);
+        return out;
+    }
+
+private:
+    int saved_ = -1;
+    std::FILE* file_ = nullptr;
+};
+
+class InDirectory {
+public:
+    explicit InDirectory(const std::filesystem::path& dir) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InDirectory() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+// Loudness of the louder channel over a stretch, 0..1.
+double rms(const std::vector<std::int16_t>& stereo) {
+    double sum = 0;
+    for (std::int16_t s : stereo) sum += static_cast<double>(s) * s;
+    return stereo.empty() ? 0 : std::sqrt(sum / stereo.size()) / 32768.0;
+}
+
+constexpr int kRate = 44100;
+
+std::vector<std::int16_t> renderSeconds(FluidSequencer& seq, double seconds) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(seconds * kRate) * 2);
+    EXPECT_TRUE(seq.render(out.data(), static_cast<int>(out.size() / 2)));
+    return out;
+}
+
+TEST(FluidSequencer, RendersTheFirstPieceToItsEndAndAgain) {
+    if (!std::filesystem::exists(kDefaultSoundFont)) GTEST_SKIP() << "no General MIDI sound font at " << kDefaultSoundFont;
+    StderrCapture err;
+    FluidSequencer seq({.renderByHand = true});
+    const int id = seq.open(kAssets + "/TOVRIK1.MID");
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(seq.playFromStart(id));
+    EXPECT_GT(rms(renderSeconds(seq, 4)), 0.01);
+    EXPECT_FALSE(seq.finished(id));
+
+    double played = 4;
+    while (!seq.finished(id) && played < 130) {
+        renderSeconds(seq, 0.5);
+        played += 0.5;
+    }
+    EXPECT_TRUE(seq.finished(id));
+    // The player reports the end a moment after the last bar.
+    EXPECT_GE(played, 60);
+    EXPECT_LE(played, 125);
+
+    // Switching back to a piece that has ended starts it from its beginning.
+    ASSERT_TRUE(seq.playFromStart(id));
+    EXPECT_FALSE(seq.finished(id));
+    EXPECT_GT(rms(renderSeconds(seq, 2)), 0.01);
+
+    ASSERT_TRUE(seq.stop(id));
+    EXPECT_TRUE(seq.finished(id));
+    renderSeconds(seq, 2);
+    EXPECT_LT(rms(renderSeconds(seq, 0.5)), 0.001) << "notes hang on after a stop";
+    EXPECT_EQ(err.text(), "");
+}
+
+TEST(FluidSequencer, FailsWithoutSoundFontDriverOrFile) {
+    StderrCapture err;
+    FluidSequencer noFont({.soundFont = "/nonexistent/none.sf2", .renderByHand = true});
+    EXPECT_LT(noFont.open(kAssets + "/TOVRIK1.MID"), 0);
+    FluidSequencer noDriver({.drivers = {"no-such-driver"}});
+    EXPECT_LT(noDriver.open(kAssets + "/TOVRIK1.MID"), 0);
+    EXPECT_FALSE(noDriver.playFromStart(0));
+    EXPECT_TRUE(noDriver.finished(0));
+    if (std::filesystem::exists(kDefaultSoundFont)) {
+        FluidSequencer seq({.renderByHand = true});
+        EXPECT_LT(seq.open(kAssets + "/TVKMOVE.WAV"), 0);
+        EXPECT_LT(seq.open(kAssets + "/NOTHERE.MID"), 0);
+    }
+    EXPECT_EQ(err.text(), "");
+}
+
+TEST(FluidMusicPort, WithoutASoundCardEveryCommandFailsQuicklyAndQuietly) {
+    InDirectory game(kAssets);
+    StderrCapture err;
+    const auto start = std::chrono::steady_clock::now();
+    auto music = makeFluidMusicPort();
+    std::string reply(16, ' ');
+    const int opened = music->mciSendString("OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1", reply);
+    int results = 0;
+    for (const char* c : {"OPEN TOVRIK2.MID TYPE SEQUENCER ALIAS SQ2", "PLAY SQ1 FROM 0", "STATUS SQ1 MODE", "STOP SQ1",
+                          "CLOSE SQ1", "CLOSE SQ2"})
+        results |= music->mciSendString(c, reply) == 0 ? 0 : 1;
+    music.reset();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(err.text(), "");
+    if (opened == 0) GTEST_SKIP() << "this machine has a sound device; the music opened";
+    EXPECT_EQ(results, 1) << "a command succeeded without a device";
+    EXPECT_EQ(reply, std::string(16, ' '));
+    EXPECT_LT(took, std::chrono::seconds(3));
+}
+
+TEST(QtSoundPort, PlaysWithoutWaitingAndStaysQuietOnBadFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path d = dir.path().toStdString();
+    std::filesystem::copy_file(kAssets + "/TVKMOVE.WAV", d / "TVKMOVE.WAV");
+    {
+        std::ifstream good(kAssets + "/TVKWIN.WAV", std::ios::binary);
+        std::string head(60, '\0');
+        good.read(head.data(), 60);
+        std::ofstream(d / "TVKWIN.WAV", std::ios::binary) << head;  // cut off inside its samples
+    }
+    std::ofstream(d / "TVKGOAL.WAV", std::ios::binary) << "this is not a sound at all";
+    InDirectory game(d);
+
+    StderrCapture err;
+    auto sound = makeQtSoundPort();
+    QElapsedTimer slowest;
+    qint64 longest = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const char* f : {"TVKMOVE.WAV", "TVKWIN.WAV", "TVKGOAL.WAV", "TVKUNDO.WAV", ""}) {
+            slowest.start();
+            sound->PlaySoundAsync(f);
+            longest = std::max(longest, slowest.elapsed());
+        }
+        // Let the effects load and try to play between the rounds.
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 300) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(10);
+        }
+    }
+    sound.reset();
+    QCoreApplication::processEvents();
+    EXPECT_LT(longest, 200) << "an effect waited for the sound to play";
+    EXPECT_EQ(err.text(), "");
+}
+
+}  // namespace
+}  // namespace tovrik::audio
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A runtime folder of our own, so that no shared one is touched or complained about.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid()) {
+        std::filesystem::permissions(runtime.path().toStdString(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    }
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
