@@ -38,11 +38,15 @@ struct FluidSequencer::Engine {
     std::vector<Player> players;  // an id is an index; closed ones stay until the end
 
     ~Engine() {
-        // The driver goes first, so that nothing renders while the rest is taken down.
-        if (driver) delete_fluid_audio_driver(driver);
         for (Player& p : players) {
             fluid_player_stop(p.player);
             delete_fluid_player(p.player);
+        }
+        if (driver) {
+            // Tearing a sound server's driver down can hold the game's exit
+            // for seconds: silence it and leave it to the end of the process.
+            fluid_synth_all_sounds_off(synth, -1);
+            return;
         }
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);

@@ -1,8 +1,9 @@
 #pragma once
 // The music's sequencer on FluidSynth: one synthesizer for both pieces and a
 // MIDI player per opened file. Players and the audio driver live as long as
-// this object, because tearing a driver down stalls for seconds; switching
-// pieces is stop, rewind and play.
+// this object, and the driver longer still: tearing it down stalls for
+// seconds, so it is left to the end of the process. Switching pieces is stop,
+// rewind and play.
 
 #include <cstdint>
 #include <memory>
