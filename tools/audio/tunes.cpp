@@ -69,7 +69,7 @@ Tune makeFirstTune() {
         {"groove", "kick X.......x.x...../ snare ....X.......X.../ hat x.-.x.-.x.-.x.-."},
         {"crash", "kick X.......x.x...../ snare ....X.......X.../ hat ..-.x.-.x.-.x.-./ crash X..............."},
         {"fill", "kick X.......x......./ snare ....X...x.x-xxXX/ hat x.-.x.-.x......."},
-        {"last", "kick X.............../ crash X.............../ snare X..............."},
+        {"last", "kick X.............../ snare X..............."},
     };
     t.drums.sections = {
         {"intro", "count fill"},
@@ -101,7 +101,7 @@ Tune makeSecondTune() {
                "bb5:4. a5:8 g5:4 | e5:4 g5 c6 | a5:4 g5:8 a5:8 c6:4 | f5:2 r:4 |"},
         {"b2", "d6:4. c6:8 bb5:4 | e6:4. d6:8 c6:4 | c6:4 a5 e6 | f#6:2 d6:4 |"
                "g6:4 d6 bb5 | c6:4 e6 g6 | f6:4 c6:8 a5:8 f5:4 | e5:4 g5 bb5 |"},
-        {"end", "c6:4 a5 f5 | g5:4 bb5 e5 | f5:2. | r:2. |"},
+        {"end", "c6:4 a5 f5 | g5:4 bb5 e5 | f5:2. |"},
     }};
 
     // The oom: a root on every first beat, a step to the next chord now and then.
@@ -117,7 +117,7 @@ Tune makeSecondTune() {
                "g1:4 r:2 | c2:4 r:2 | f2:4 r:2 | f2:4 r:4 c2:4 |"},
         {"b2", "bb1:4 r:2 | c2:4 r:2 | a1:4 r:2 | d2:4 r:4 f#2:4 |"
                "g2:4 r:2 | c2:4 r:2 | f2:4 r:2 | c2:4 r:4 e2:4 |"},
-        {"end", "f2:4 r:2 | c2:4 r:4 e2:4 | f2:4 c2 f1 | r:2. |"},
+        {"end", "f2:4 r:2 | c2:4 r:4 e2:4 | f2:4 c2 f1 |"},
     }};
 
     Voice strings{.name = "Pizzicato", .channel = 2, .program = 45, .volume = 90, .pan = 80,
@@ -132,7 +132,7 @@ Tune makeSecondTune() {
                "r:4 bb3+d4+g4 bb3+d4+g4 | r:4 bb3+c4+e4 bb3+c4+e4 | r:4 a3+c4+f4 a3+c4+f4 | r:4 a3+c4+f4 a3+c4+f4 |"},
         {"b2", "r:4 bb3+d4+f4 bb3+d4+f4 | r:4 g3+c4+e4 g3+c4+e4 | r:4 a3+c4+e4 a3+c4+e4 | r:4 a3+c4+f#4 a3+c4+f#4 |"
                "r:4 bb3+d4+g4 bb3+d4+g4 | r:4 bb3+c4+e4 bb3+c4+e4 | r:4 a3+c4+f4 a3+c4+f4 | r:4 bb3+c4+e4 bb3+c4+e4 |"},
-        {"end", "r:4 a3+c4+f4 a3+c4+f4 | r:4 bb3+c4+e4 bb3+c4+e4 | a3+c4+f4:4 r:2 | r:2. |"},
+        {"end", "r:4 a3+c4+f4 a3+c4+f4 | r:4 bb3+c4+e4 bb3+c4+e4 | a3+c4+f4:4 r:2 |"},
     }};
 
     // Glockenspiel doubles the tune in the middle part, an octave up and soft.
@@ -147,8 +147,7 @@ Tune makeSecondTune() {
         {"lift", "kick X.......x.../ stick ....x...x.../ tamb ..-...-...-."},
         {"crash", "kick X.........../ stick ....x...x.../ tamb ..-...-...-./ crash X..........."},
         {"fill", "kick X.........../ stick ....x.x.x-xx/ triangle ........X..."},
-        {"last", "kick X.........../ crash X.........../ triangle X..........."},
-        {"rest", "kick ............"},
+        {"last", "kick X.........../ stick X..........."},
     };
     t.drums.sections = {
         {"intro", "waltz lift waltz fill"},
@@ -156,7 +155,7 @@ Tune makeSecondTune() {
         {"a2", "waltz waltz waltz lift waltz waltz lift fill"},
         {"b1", "crash waltz lift waltz waltz waltz lift fill"},
         {"b2", "waltz waltz lift waltz waltz waltz lift fill"},
-        {"end", "waltz lift last rest"},
+        {"end", "waltz lift last"},
     };
     return t;
 }
