@@ -55,5 +55,6 @@ int main(int argc, char** argv) {
         window.move(g.x() + (g.width() - outer.width()) / 2, g.y() + (g.height() - outer.height()) / 2);
     }
     window.show();
+    window.focusMainWindow();
     return app.exec();
 }
