@@ -1,0 +1,90 @@
+// Measures the solver on the benchmark levels: every level in fast mode, and
+// the levels of up to six crates in push-optimal mode, each within its time
+// limit on one core. A solution counts only when it replays to a solved board
+// through the game's rules.
+//
+//   tovrik_solver_bench [LEVELFILE] [SECONDS]
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/step_rules.h"
+#include "files/level_record.h"
+#include "solver/solver.h"
+
+using namespace tovrik;
+
+namespace {
+
+bool replays(const Grid& layout, const std::string& moves) {
+    PlayPosition pos = setUpPosition(layout);
+    for (char c : moves)
+        if (!playMove(pos, c)) return false;
+    return isSolved(pos.board, pos.goalCount);
+}
+
+struct Tally {
+    int tried = 0, solved = 0, unsolvable = 0, unknown = 0, failedReplay = 0;
+    std::vector<double> seconds;
+    double totalSeconds = 0;
+    unsigned long long nodes = 0;
+};
+
+void report(const char* name, Tally& t) {
+    std::sort(t.seconds.begin(), t.seconds.end());
+    const double median = t.seconds.empty() ? 0 : t.seconds[t.seconds.size() / 2];
+    const double worst = t.seconds.empty() ? 0 : t.seconds.back();
+    std::printf("%s: %d levels, solved %d (%.1f%%), unsolvable %d, unknown %d, bad replays %d\n", name, t.tried,
+                t.solved, t.tried ? 100.0 * t.solved / t.tried : 0.0, t.unsolvable, t.unknown, t.failedReplay);
+    std::printf("%s: median %.4f s, worst %.3f s, %llu nodes, %.0f nodes per second\n", name, median, worst, t.nodes,
+                t.totalSeconds > 0 ? static_cast<double>(t.nodes) / t.totalSeconds : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string path = argc > 1 ? argv[1] : TOVRIK_BENCH_LEVELS;
+    const double limit = argc > 2 ? std::stod(argv[2]) : 10.0;
+    LevelFile file;
+    if (!file.open(path) || file.levelCount() == 0) {
+        std::fprintf(stderr, "tovrik_solver_bench: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    Tally fast, optimal;
+    for (int n = 1; n <= file.levelCount(); ++n) {
+        const Grid layout = decodeRecord(file.record(n));
+        const int crates = layout.count(Crate) + layout.count(CrateOnGoal);
+        for (auto mode : {solver::Mode::Fast, solver::Mode::PushOptimal}) {
+            if (mode == solver::Mode::PushOptimal && crates > 6) continue;
+            Tally& t = mode == solver::Mode::Fast ? fast : optimal;
+            const auto r = solver::solve(layout, mode, {limit, std::size_t{1} << 30});
+            ++t.tried;
+            t.seconds.push_back(r.seconds);
+            t.totalSeconds += r.seconds;
+            t.nodes += r.nodes;
+            if (r.verdict == solver::Verdict::Solved) {
+                if (replays(layout, r.moves)) ++t.solved;
+                else ++t.failedReplay;
+            } else if (r.verdict == solver::Verdict::Unsolvable) {
+                ++t.unsolvable;
+            } else {
+                ++t.unknown;
+            }
+            std::printf("level %3d crates %2d %-8s %-10s pushes %4d moves %5zu nodes %9llu %8.3f s\n", n, crates,
+                        mode == solver::Mode::Fast ? "fast" : "optimal",
+                        r.verdict == solver::Verdict::Solved ? "solved" : r.verdict == solver::Verdict::Unsolvable ? "unsolvable" : "unknown",
+                        r.pushes, r.moves.size(), static_cast<unsigned long long>(r.nodes), r.seconds);
+            std::fflush(stdout);
+        }
+    }
+    report("fast", fast);
+    report("optimal (up to 6 crates)", optimal);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}

@@ -1,0 +1,460 @@
+#include "solver/solver.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "core/step_rules.h"
+#include "solver/matching.h"
+
+namespace tovrik::solver {
+
+namespace {
+
+constexpr int Words = (BoardCells + 63) / 64;
+// left, up, right, down: the order of the move digits "7", "8", "9", "0"
+constexpr int Dc[4] = {-1, 0, 1, 0};
+constexpr int Dr[4] = {0, -1, 0, 1};
+constexpr char Digit[4] = {'7', '8', '9', '0'};
+constexpr std::uint32_t None = 0xffffffffu;
+
+struct Bits {
+    std::array<std::uint64_t, Words> w{};
+    bool test(int i) const { return (w[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u; }
+    void set(int i) { w[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63); }
+    void reset(int i) { w[static_cast<std::size_t>(i >> 6)] &= ~(std::uint64_t{1} << (i & 63)); }
+    bool operator==(const Bits&) const = default;
+};
+
+// One position: the crates, and the man as the top-left cell of the area he
+// can reach, so positions that differ only in where he stands inside one area
+// are the same position.
+struct Node {
+    Bits crates;
+    std::uint64_t crateKey;  // Zobrist key of the crates alone
+    std::uint32_t parent;
+    std::uint16_t man;
+    std::uint16_t g;  // pushes from the start
+    std::uint16_t h;  // lower bound on the pushes still needed
+    std::uint16_t pushFrom;  // the crate's cell before the push that made this position
+    std::uint8_t pushDir;
+    std::uint8_t closed;
+};
+
+struct Entry {
+    std::uint32_t node;
+    std::uint32_t next;
+    std::uint16_t g;
+};
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using Block = std::unique_ptr<T[], FreeDeleter>;
+
+template <class T>
+Block<T> allocate(std::size_t n, bool zeroed) {
+    void* p = zeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T));
+    return Block<T>(static_cast<T*>(p));
+}
+
+class Search {
+public:
+    Search(const Grid& layout, Mode mode, const Limits& limits)
+        : mode_(mode), limits_(limits), layout_(layout) {}
+
+    Result run();
+
+private:
+    bool prepare(Result& r);
+    void computeDistances();
+    void flood(const Bits& crates, int start);
+    int lowerBound(const Bits& crates) const;
+    bool solved(const Bits& crates) const;
+    bool frozen(const Bits& crates, int c);
+    bool axisBlocked(const Bits& crates, int c, int axis);
+    bool pushDeadlocks(const Bits& crates, int b);
+    std::uint32_t find(std::uint64_t key, const Bits& crates, std::uint16_t man) const;
+    void insertKey(std::uint64_t key, std::uint32_t idx);
+    bool enqueue(std::uint32_t node, std::uint16_t g, int priority);
+    int priority(int g, int h) const { return mode_ == Mode::PushOptimal ? g + h : 3 * h + g / 2; }
+    std::string movesTo(std::uint32_t idx, int& pushes) const;
+
+    Mode mode_;
+    Limits limits_;
+    Grid layout_;
+
+    // the level
+    std::array<bool, BoardCells> walkable_{};  // the man may stand there when no crate does
+    std::array<bool, BoardCells> crateFloor_{};  // a crate may be pushed there
+    std::array<bool, BoardCells> goal_{};
+    std::array<bool, BoardCells> dead_{};  // a crate there can reach no goal
+    std::array<std::array<int, 4>, BoardCells> next_{};
+    std::vector<int> goals_;
+    std::vector<std::array<std::uint16_t, BoardCells>> dist_;  // pushes from a cell to each goal
+    Bits goalBits_;
+    int crateCount_ = 0;
+    int manStart_ = -1;
+    bool exact_ = true;  // as many crates as goals: every crate must end on one
+    bool freezeSound_ = true;
+    std::array<std::uint64_t, BoardCells> zCrate_{}, zMan_{};
+
+    // flood scratch, reused for every position
+    std::array<std::uint32_t, BoardCells> seen_{};
+    std::uint32_t stamp_ = 0;
+    std::array<int, BoardCells> reach_{};
+    int reachCount_ = 0;
+    int topLeft_ = 0;
+    std::array<bool, BoardCells> tempWall_{};
+
+    // the search's memory, sized once from the limit
+    std::size_t maxNodes_ = 0, maxEntries_ = 0, tableSize_ = 0;
+    Block<Node> nodes_;
+    std::size_t nodeCount_ = 0;
+    Block<std::uint32_t> table_;  // node index + 1, 0 empty
+    Block<Entry> entries_;
+    std::size_t entryCount_ = 0;
+    std::vector<std::uint32_t> buckets_;  // head entry + 1 of each priority
+    int cursor_ = 0;
+    bool memoryOut_ = false;
+};
+
+bool Search::prepare(Result& r) {
+    for (int i = 0; i < BoardCells; ++i) {
+        const auto v = layout_.raw(i);
+        walkable_[i] = v != Outside && v != Wall;
+        crateFloor_[i] = v == Floor || v == Goal || v == Crate || v == CrateOnGoal || v == ManStart;
+        if (walkable_[i] && !crateFloor_[i]) freezeSound_ = false;  // a cell the game never writes
+        goal_[i] = v == Goal || v == CrateOnGoal;
+        if (goal_[i]) goals_.push_back(i), goalBits_.set(i);
+        if (v == Crate || v == CrateOnGoal) ++crateCount_;
+        if (v == ManStart) manStart_ = i;  // the last one, as the game takes it
+        const int c = i % BoardCols, row = i / BoardCols;
+        for (int d = 0; d < 4; ++d) {
+            const int nc = c + Dc[d], nr = row + Dr[d];
+            next_[i][d] = Grid::inside(nc, nr) ? nc + BoardCols * nr : -1;
+        }
+    }
+    if (manStart_ < 0 || goals_.empty()) {
+        r.badLevel = true;
+        return false;
+    }
+    exact_ = crateCount_ == static_cast<int>(goals_.size());
+    if (static_cast<int>(goals_.size()) > MaxMatch || crateCount_ > MaxMatch) {
+        r.badLevel = true;
+        return false;
+    }
+    std::mt19937_64 rng(0x7f4a7c159e3779b9ull);
+    for (auto& z : zCrate_) z = rng();
+    for (auto& z : zMan_) z = rng();
+    computeDistances();
+    return true;
+}
+
+// Pushes a lone crate needs from each cell to each goal, the man free to go
+// anywhere: a crate at p moves to p + d when the man can stand at p - d.
+void Search::computeDistances() {
+    dist_.assign(goals_.size(), {});
+    std::array<int, BoardCells> queue{};
+    for (std::size_t g = 0; g < goals_.size(); ++g) {
+        auto& dist = dist_[g];
+        dist.fill(NoPath);
+        int head = 0, tail = 0;
+        dist[goals_[g]] = 0;
+        queue[tail++] = goals_[g];
+        while (head < tail) {
+            const int c = queue[head++];
+            for (int d = 0; d < 4; ++d) {
+                const int p = next_[c][(d + 2) % 4];  // the crate came from p, pushed in direction d
+                if (p < 0 || !crateFloor_[p] || dist[p] != NoPath) continue;
+                const int man = next_[p][(d + 2) % 4];
+                if (man < 0 || !walkable_[man]) continue;
+                dist[p] = static_cast<std::uint16_t>(dist[c] + 1);
+                queue[tail++] = p;
+            }
+        }
+    }
+    for (int i = 0; i < BoardCells; ++i) {
+        bool reaches = false;
+        for (const auto& dist : dist_) reaches |= dist[i] != NoPath;
+        dead_[i] = crateFloor_[i] && !reaches;
+    }
+}
+
+void Search::flood(const Bits& crates, int start) {
+    ++stamp_;
+    reachCount_ = 0;
+    reach_[reachCount_++] = start;
+    seen_[start] = stamp_;
+    topLeft_ = start;
+    for (int q = 0; q < reachCount_; ++q) {
+        const int c = reach_[q];
+        for (int d = 0; d < 4; ++d) {
+            const int n = next_[c][d];
+            if (n < 0 || !walkable_[n] || seen_[n] == stamp_ || crates.test(n)) continue;
+            seen_[n] = stamp_;
+            reach_[reachCount_++] = n;
+            if (n < topLeft_) topLeft_ = n;
+        }
+    }
+}
+
+int Search::lowerBound(const Bits& crates) const {
+    std::array<int, MaxMatch> cells{};
+    int k = 0;
+    for (int w = 0; w < Words; ++w)
+        for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
+            cells[static_cast<std::size_t>(k++)] = 64 * w + std::countr_zero(bits);
+    const int rows = static_cast<int>(goals_.size());
+    std::array<std::uint16_t, MaxMatch * MaxMatch> cost;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < k; ++c)
+            cost[static_cast<std::size_t>(r * k + c)] = dist_[static_cast<std::size_t>(r)][cells[static_cast<std::size_t>(c)]];
+    return minCostAssignment(cost.data(), rows, k);
+}
+
+bool Search::solved(const Bits& crates) const {
+    int on = 0;
+    for (int w = 0; w < Words; ++w)
+        on += std::popcount(crates.w[static_cast<std::size_t>(w)] & goalBits_.w[static_cast<std::size_t>(w)]);
+    return on == static_cast<int>(goals_.size());
+}
+
+// A crate that can move along neither axis, now or ever: walls, dead cells,
+// or crates that are stuck themselves (the crate in question counting as a
+// wall while they are looked at).
+bool Search::axisBlocked(const Bits& crates, int c, int axis) {
+    const int a = next_[c][axis], b = next_[c][axis + 2];
+    auto wall = [&](int x) { return x < 0 || !crateFloor_[x] || tempWall_[x]; };
+    if (wall(a) || wall(b)) return true;
+    if (exact_ && dead_[a] && dead_[b]) return true;
+    if (crates.test(a) && frozen(crates, a)) return true;
+    if (crates.test(b) && frozen(crates, b)) return true;
+    return false;
+}
+
+bool Search::frozen(const Bits& crates, int c) {
+    tempWall_[c] = true;
+    const bool stuck = axisBlocked(crates, c, 0) && axisBlocked(crates, c, 1);
+    tempWall_[c] = false;
+    return stuck;
+}
+
+// After a push onto b: a crate frozen off its goal can never be placed.
+bool Search::pushDeadlocks(const Bits& crates, int b) {
+    if (!exact_ || !freezeSound_) return false;
+    if (!goal_[b]) return frozen(crates, b);
+    if (!frozen(crates, b)) return false;
+    for (int d = 0; d < 4; ++d) {
+        const int n = next_[b][d];
+        if (n >= 0 && crates.test(n) && !goal_[n] && frozen(crates, n)) return true;
+    }
+    return false;
+}
+
+std::uint32_t Search::find(std::uint64_t key, const Bits& crates, std::uint16_t man) const {
+    const std::size_t mask = tableSize_ - 1;
+    for (std::size_t h = key & mask;; h = (h + 1) & mask) {
+        const std::uint32_t v = table_[h];
+        if (v == 0) return None;
+        const Node& n = nodes_[v - 1];
+        if (n.man == man && n.crates == crates) return v - 1;
+    }
+}
+
+void Search::insertKey(std::uint64_t key, std::uint32_t idx) {
+    const std::size_t mask = tableSize_ - 1;
+    std::size_t h = key & mask;
+    while (table_[h] != 0) h = (h + 1) & mask;
+    table_[h] = idx + 1;
+}
+
+bool Search::enqueue(std::uint32_t node, std::uint16_t g, int priority) {
+    if (entryCount_ >= maxEntries_) {
+        memoryOut_ = true;
+        return false;
+    }
+    priority = std::clamp(priority, 0, static_cast<int>(buckets_.size()) - 1);
+    const auto e = static_cast<std::uint32_t>(entryCount_++);
+    entries_[e] = Entry{node, buckets_[static_cast<std::size_t>(priority)], g};
+    buckets_[static_cast<std::size_t>(priority)] = e + 1;
+    cursor_ = std::min(cursor_, priority);
+    return true;
+}
+
+// Walks the man along shortest paths between the pushes and replays every
+// step through the game's rules.
+std::string Search::movesTo(std::uint32_t idx, int& pushes) const {
+    std::vector<std::pair<int, int>> plan;  // (crate cell, direction)
+    for (std::uint32_t i = idx; nodes_[i].parent != None; i = nodes_[i].parent)
+        plan.emplace_back(nodes_[i].pushFrom, nodes_[i].pushDir);
+    std::reverse(plan.begin(), plan.end());
+    pushes = static_cast<int>(plan.size());
+    PlayPosition pos = setUpPosition(layout_);
+    std::array<int, BoardCells> prev{};
+    std::array<int, BoardCells> queue{};
+    for (const auto& [crate, dir] : plan) {
+        const int target = next_[crate][(dir + 2) % 4];
+        const int start = pos.manCol + BoardCols * pos.manRow;
+        prev.fill(-1);
+        int head = 0, tail = 0;
+        queue[tail++] = start;
+        prev[start] = 0;  // marked; the path read back stops before it
+        while (head < tail && prev[target] < 0) {
+            const int c = queue[head++];
+            for (int d = 0; d < 4; ++d) {
+                const int n = next_[c][d];
+                if (n < 0 || prev[n] >= 0) continue;
+                const auto v = pos.board.raw(n);
+                if (v == Outside || v == Wall || v == Crate || v == CrateOnGoal) continue;
+                prev[n] = c * 4 + d;
+                queue[tail++] = n;
+            }
+        }
+        std::string walk;
+        for (int c = target; c != start;) {
+            const int p = prev[c];
+            if (p < 0) return {};
+            walk.push_back(Digit[p % 4]);
+            c = p / 4;
+        }
+        std::reverse(walk.begin(), walk.end());
+        walk.push_back(Digit[dir]);
+        for (char ch : walk)
+            if (!playMove(pos, ch)) return {};
+    }
+    return isSolved(pos.board, pos.goalCount) ? pos.moveHistory : std::string{};
+}
+
+Result Search::run() {
+    Result r;
+    const auto t0 = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+    auto finish = [&](Verdict v) {
+        r.verdict = v;
+        r.seconds = elapsed();
+        r.memoryLimitHit = memoryOut_;
+        return r;
+    };
+    if (!prepare(r)) return finish(Verdict::Unknown);
+    if (crateCount_ < static_cast<int>(goals_.size())) return finish(Verdict::Unsolvable);
+
+    Bits start;
+    for (int i = 0; i < BoardCells; ++i) {
+        const auto v = layout_.raw(i);
+        if (v == Crate || v == CrateOnGoal) start.set(i);
+    }
+    if (solved(start)) return finish(Verdict::Solved);
+
+    const std::size_t perNode = sizeof(Node) + 2 * sizeof(std::uint32_t) + 2 * sizeof(Entry);
+    maxNodes_ = std::max<std::size_t>(1024, limits_.memoryBytes / perNode);
+    maxNodes_ = std::min<std::size_t>(maxNodes_, None - 1);
+    maxEntries_ = 2 * maxNodes_;
+    tableSize_ = std::bit_ceil(2 * maxNodes_);
+    nodes_ = allocate<Node>(maxNodes_, false);
+    entries_ = allocate<Entry>(maxEntries_, false);
+    table_ = allocate<std::uint32_t>(tableSize_, true);
+    if (!nodes_ || !entries_ || !table_) {
+        memoryOut_ = true;
+        return finish(Verdict::Unknown);
+    }
+    buckets_.assign(1 << 15, 0);
+    cursor_ = static_cast<int>(buckets_.size());
+
+    const int h0 = lowerBound(start);
+    if (h0 >= NoPath) return finish(Verdict::Unsolvable);
+    flood(start, manStart_);
+    std::uint64_t startKey = 0;
+    for (int i = 0; i < BoardCells; ++i)
+        if (start.test(i)) startKey ^= zCrate_[i];
+    nodes_[0] = Node{start, startKey, None, static_cast<std::uint16_t>(topLeft_), 0, static_cast<std::uint16_t>(h0), 0, 0, 0};
+    nodeCount_ = 1;
+    insertKey(startKey ^ zMan_[topLeft_], 0);
+    enqueue(0, 0, priority(0, h0));
+
+    while (true) {
+        while (cursor_ < static_cast<int>(buckets_.size()) && buckets_[static_cast<std::size_t>(cursor_)] == 0) ++cursor_;
+        if (cursor_ >= static_cast<int>(buckets_.size())) break;
+        const std::uint32_t e = buckets_[static_cast<std::size_t>(cursor_)] - 1;
+        buckets_[static_cast<std::size_t>(cursor_)] = entries_[e].next;
+        const std::uint32_t idx = entries_[e].node;
+        Node& cur = nodes_[idx];
+        if (cur.closed || entries_[e].g != cur.g) continue;
+        cur.closed = 1;
+        if ((++r.nodes & 255) == 0 && elapsed() > limits_.seconds) {
+            r.timeLimitHit = true;
+            return finish(Verdict::Unknown);
+        }
+        const Bits crates = cur.crates;
+        const std::uint64_t crateKey = cur.crateKey;
+        const std::uint16_t g = static_cast<std::uint16_t>(cur.g + 1);
+        flood(crates, cur.man);
+        // the reach list is overwritten by the floods below: keep a copy
+        std::array<int, BoardCells> area;
+        const int areaCount = reachCount_;
+        std::copy(reach_.begin(), reach_.begin() + areaCount, area.begin());
+        for (int q = 0; q < areaCount; ++q) {
+            const int m = area[q];
+            for (int d = 0; d < 4; ++d) {
+                const int c = next_[m][d];
+                if (c < 0 || !crates.test(c)) continue;
+                const int b = next_[c][d];
+                if (b < 0 || !crateFloor_[b] || crates.test(b) || (exact_ && dead_[b])) continue;
+                Bits child = crates;
+                child.reset(c);
+                child.set(b);
+                if (pushDeadlocks(child, b)) continue;
+                flood(child, c);
+                const auto man = static_cast<std::uint16_t>(topLeft_);
+                const std::uint64_t childCrates = crateKey ^ zCrate_[c] ^ zCrate_[b];
+                const std::uint64_t key = childCrates ^ zMan_[man];
+                const std::uint32_t known = find(key, child, man);
+                if (known != None) {
+                    Node& k = nodes_[known];
+                    if (mode_ == Mode::PushOptimal && !k.closed && g < k.g) {
+                        k.g = g;
+                        k.parent = idx;
+                        k.pushFrom = static_cast<std::uint16_t>(c);
+                        k.pushDir = static_cast<std::uint8_t>(d);
+                        if (!enqueue(known, g, priority(g, k.h))) return finish(Verdict::Unknown);
+                    }
+                    continue;
+                }
+                const int h = lowerBound(child);
+                if (h >= NoPath) continue;
+                if (nodeCount_ >= maxNodes_) {
+                    memoryOut_ = true;
+                    return finish(Verdict::Unknown);
+                }
+                const auto ni = static_cast<std::uint32_t>(nodeCount_++);
+                nodes_[ni] = Node{child, childCrates, idx, man, g, static_cast<std::uint16_t>(h),
+                                  static_cast<std::uint16_t>(c), static_cast<std::uint8_t>(d), 0};
+                insertKey(key, ni);
+                if (h == 0 && solved(child)) {
+                    // the bound is consistent, so the first solved position met
+                    // after its parent is taken from the queue is one of the fewest pushes
+                    r.moves = movesTo(ni, r.pushes);
+                    return finish(r.moves.empty() ? Verdict::Unknown : Verdict::Solved);
+                }
+                if (!enqueue(ni, g, priority(g, h))) return finish(Verdict::Unknown);
+            }
+        }
+    }
+    return finish(Verdict::Unsolvable);
+}
+
+}  // namespace
+
+Result solve(const Grid& layout, Mode mode, const Limits& limits) {
+    Search search(layout, mode, limits);
+    return search.run();
+}
+
+}  // namespace tovrik::solver

@@ -1,0 +1,40 @@
+#pragma once
+// Searches a level for a solution under the game's own rules. The answer is
+// a string of move digits that replays step by step through playMove, a
+// proof that no solution exists, or "unknown" when a limit ran out first.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/grid.h"
+
+namespace tovrik::solver {
+
+enum class Mode {
+    Fast,         // any solution, found quickly
+    PushOptimal,  // the fewest pushes
+};
+
+enum class Verdict { Solved, Unsolvable, Unknown };
+
+struct Limits {
+    double seconds = 10.0;
+    std::size_t memoryBytes = std::size_t{1} << 30;  // positions, table and queue together
+};
+
+struct Result {
+    Verdict verdict = Verdict::Unknown;
+    std::string moves;  // move digits, walks and pushes alike
+    int pushes = 0;
+    std::uint64_t nodes = 0;  // positions expanded
+    bool timeLimitHit = false;
+    bool memoryLimitHit = false;
+    bool badLevel = false;  // no man, or no goal: nothing to search
+    double seconds = 0.0;
+};
+
+// The layout as stored in a level record, the man as 6.
+Result solve(const Grid& layout, Mode mode, const Limits& limits = {});
+
+}  // namespace tovrik::solver

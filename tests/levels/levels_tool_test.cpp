@@ -1,0 +1,220 @@
+// The companion tool's commands, run in-process: the text notation both
+// ways, importing a collection with odd lines, playing and solving.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "files/level_record.h"
+#include "files/solution_file.h"
+#include "tools/levels/levels_tool.h"
+#include "tools/levels/notation.h"
+
+using namespace tovrik;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+ToolRun tool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = levelstool::run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class ToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tovrik_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    }
+    fs::path dir;
+};
+
+// one crate, one push to the right solves it
+const char* const Small = "#####\n#@$.#\n#####\n";
+
+}  // namespace
+
+TEST(Notation, TextToRecordToTextKeepsTheLevel) {
+    const char* levels[] = {
+        Small,
+        "  ####\n###  #\n#@$* #\n# .  #\n######\n",
+        "####################\n#@                 #\n#$                 #\n#.                 #\n####################\n",
+    };
+    for (const char* text : levels) {
+        SCOPED_TRACE(text);
+        const auto c = notation::parseCollection(text);
+        ASSERT_EQ(c.levels.size(), 1u);
+        const auto g = notation::toGrid(c.levels[0]);
+        ASSERT_TRUE(g.grid) << g.reason;
+        const auto record = encodeRecord(*g.grid);
+        EXPECT_EQ(notation::toText(decodeRecord(record)), text);
+    }
+}
+
+TEST(Notation, FloorOutsideTheWallsBecomesOutside) {
+    const auto c = notation::parseCollection("-####\n-#@$.#\n-#####\n");
+    const auto g = notation::toGrid(c.levels.at(0));
+    ASSERT_TRUE(g.grid);
+    EXPECT_EQ(g.grid->count(Floor), 0);
+    EXPECT_EQ(g.grid->count(Wall), 11);
+}
+
+TEST_F(ToolTest, ImportWritesWhatFitsAndNamesTheRest) {
+    const std::string collection =
+        "; a collection with everything in it\n"
+        ":: made for the test\n"
+        "Title: run lengths\n"
+        "5#|#@$.#|5#\n"
+        "\n"
+        "-#####\n"
+        "-#@$.#\n"
+        "-#####\n"
+        "Title: dashes outside\n"
+        "\n"
+        "22#\n#@$.                #\n22#\n"
+        "\n"
+        "#####\n#+$ #\n#####\n"
+        "\n"
+        "#####\n#@$.#\n#@$.#\n#####\n"
+        "\n"
+        "######\n#@$$.#\n######\n"
+        "\n"
+        "1\n"
+        "#####\n#@ $.#\n######\n";
+    const std::string file = write("mine.txt", collection);
+    const ToolRun r = tool({"import", file, "--dir", dir.string()});
+    EXPECT_EQ(r.status, 1);
+    struct Expected {
+        int k;
+        const char* outcome;  // file written, or the reason given
+    };
+    const Expected table[] = {
+        {1, "written"}, {2, "written"}, {3, "larger than 20 x 14"}, {4, "man on a goal"},
+        {5, "several men"}, {6, "unbalanced"}, {7, "written"},
+    };
+    for (const auto& e : table) {
+        SCOPED_TRACE(e.k);
+        const fs::path f = dir / ("other.mine" + std::to_string(e.k));
+        if (std::string(e.outcome) == "written") {
+            ASSERT_TRUE(fs::exists(f));
+            EXPECT_EQ(fs::file_size(f), 280u);
+            const auto rec = readLevelRecordFile(f);
+            EXPECT_EQ(decodeRecord(*rec).count(ManStart), 1);
+        } else {
+            EXPECT_FALSE(fs::exists(f));
+            EXPECT_NE(r.err.find("level " + std::to_string(e.k) + " (line"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(e.outcome), std::string::npos) << r.err;
+        }
+    }
+    // nothing is overwritten without --force
+    const ToolRun again = tool({"import", file, "--dir", dir.string(), "--prefix", "mine"});
+    EXPECT_NE(again.err.find("other.mine1 exists"), std::string::npos);
+    EXPECT_EQ(tool({"import", file, "--dir", dir.string(), "--force"}).out.find("wrote other.mine1"), 0u);
+}
+
+TEST_F(ToolTest, BadInputIsOneClearLineAndStatusThree) {
+    const std::string bad = write("bad.txt", "#####\n#@$.#\n#x  #\n#####\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"import", bad}, "bad.txt:3:2: unexpected character 'x'"},
+        {{"export", (dir / "missing").string()}, "no such file"},
+        {{"solve", bad, "--fast"}, "unknown option --fast"},
+        {{"play", write("s.txt", Small), "uxz"}, "bad move 'x' at position 2"},
+        {{"export", write("s2.txt", Small), "-n", "2"}, "has 1 levels, not 2"},
+        {{"frobnicate"}, "unknown command"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ToolRun r = tool(c.args);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    }
+}
+
+TEST_F(ToolTest, PlayPrintsTheOutcomeOfTheMoves) {
+    const std::string file = write("s.txt", Small);
+    struct Case {
+        const char* moves;
+        const char* steps;
+        const char* history;
+        const char* solved;
+        const char* man;
+    };
+    // the level lands at columns 7..11, rows 5..7 of the board
+    const Case cases[] = {
+        {"", "steps: 0", "moves: ", "solved: no", "man: 8 6"},
+        {"r", "steps: 1", "moves: 9", "solved: yes", "man: 9 6"},
+        {"9", "steps: 1", "moves: 9", "solved: yes", "man: 9 6"},
+        {"urrd", "steps: 1", "moves: 9", "solved: yes", "man: 9 6"},  // walls refuse, the crate stops at the wall
+        {"RL", "steps: 2", "moves: 97", "solved: yes", "man: 8 6"},  // the crate stays on its goal
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        const ToolRun r = tool({"play", file, c.moves});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::istringstream lines(r.out);
+        std::string steps, moves, solved, man, board;
+        std::getline(lines, steps), std::getline(lines, moves), std::getline(lines, solved), std::getline(lines, man),
+            std::getline(lines, board);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(moves, c.history);
+        EXPECT_EQ(solved, c.solved);
+        EXPECT_EQ(man, c.man);
+        EXPECT_EQ(board, "board:");
+    }
+    const ToolRun r = tool({"play", file, "r"});
+    EXPECT_NE(r.out.find("\n00000001111100000000\n00000001225100000000\n00000001111100000000\n"), std::string::npos) << r.out;
+}
+
+TEST_F(ToolTest, SolveWritesTheGamesSolutionFileAndSetsTheStatus) {
+    const std::string small = write("s.txt", Small);
+    const ToolRun solved = tool({"solve", small, "--optimal", "-o", (dir / "othersol.s").string()});
+    EXPECT_EQ(solved.status, 0);
+    EXPECT_EQ(solved.out, "solution: 9\nmoves: 1\npushes: 1\n");
+    EXPECT_EQ(readSolutionFile(dir / "othersol.s"), "9");
+
+    const ToolRun stuck = tool({"solve", write("c.txt", "#####\n#@ $#\n#.  #\n#####\n")});
+    EXPECT_EQ(stuck.status, 1);
+    EXPECT_EQ(stuck.out, "unsolvable\n");
+
+    const ToolRun check = tool({"check", write("two.txt", std::string(Small) + "\n#####\n#@ $#\n#.  #\n#####\n")});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out,
+              "level 1: crates 1, goals 1, man once, solvable yes\n"
+              "level 2: crates 1, goals 1, man once, solvable no\n");
+}
+
+TEST_F(ToolTest, PackThenExportGivesTheLevelsBack) {
+    const std::string a = write("a.txt", Small);
+    const std::string b = write("b.txt", "######\n#@$ .#\n######\n");
+    const fs::path packed = dir / "tovrik.tvk";
+    EXPECT_EQ(tool({"pack", a, b, "-o", packed.string()}).status, 0);
+    EXPECT_EQ(fs::file_size(packed), 560u);
+    EXPECT_EQ(tool({"pack", a, "-o", packed.string()}).status, 3);  // kept without --force
+    EXPECT_EQ(tool({"export", packed.string(), "-n", "2"}).out, "######\n#@$ .#\n######\n");
+}
+
+TEST(Tool, EveryCommandHasHelp) {
+    for (const char* cmd : {"import", "export", "pack", "play", "solve", "check"}) {
+        const ToolRun r = tool({cmd, "--help"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind(std::string("usage: tovrik-levels ") + cmd, 0), 0u) << r.out;
+    }
+}

@@ -1,0 +1,118 @@
+// The solver against levels whose answers are known: fewest pushes counted
+// by hand or by the generator's own breadth-first search, and levels that
+// cannot be solved.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/step_rules.h"
+#include "files/level_record.h"
+#include "solver/solver.h"
+#include "tools/levels/level_gen.h"
+#include "tools/levels/notation.h"
+
+using namespace tovrik;
+
+namespace {
+
+Grid level(const std::string& text) {
+    const auto c = notation::parseCollection(text);
+    EXPECT_EQ(c.levels.size(), 1u);
+    const auto g = notation::toGrid(c.levels.at(0));
+    EXPECT_TRUE(g.grid.has_value()) << g.reason;
+    return g.grid.value_or(Grid{});
+}
+
+bool replaysToSolved(const Grid& layout, const std::string& moves) {
+    PlayPosition pos = setUpPosition(layout);
+    for (char c : moves)
+        if (!playMove(pos, c)) return false;
+    return isSolved(pos.board, pos.goalCount);
+}
+
+}  // namespace
+
+TEST(Solver, PushOptimalModeFindsTheFewestPushes) {
+    struct Case {
+        const char* text;
+        int pushes;
+    };
+    const Case cases[] = {
+        {"#####\n#@$.#\n#####\n", 1},
+        {"######\n#@$ .#\n######\n", 2},
+        // round the crate, then push it down the left wall
+        {"#######\n#     #\n# $@  #\n#.    #\n#######\n", 2},
+        // two crates, each on its shortest way: three and two pushes
+        {"#######\n#@$  .#\n# $   #\n#.    #\n#######\n", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Grid g = level(c.text);
+        const int expected = c.pushes;
+        EXPECT_EQ(levelgen::fewestPushes(g), expected);
+        for (auto mode : {solver::Mode::PushOptimal, solver::Mode::Fast}) {
+            const auto r = solver::solve(g, mode);
+            ASSERT_EQ(r.verdict, solver::Verdict::Solved);
+            EXPECT_TRUE(replaysToSolved(g, r.moves));
+            if (mode == solver::Mode::PushOptimal) EXPECT_EQ(r.pushes, expected);
+            else EXPECT_GE(r.pushes, expected);
+        }
+    }
+}
+
+TEST(Solver, ProvesDeadlockedAndUnreachableLevelsUnsolvable) {
+    const char* cases[] = {
+        // crate in a corner
+        "#####\n#@ $#\n#.  #\n#####\n",
+        // the goal lies down a passage no crate can be pushed into
+        "######\n#@$  #\n# ####\n#.#\n###\n",
+        // two crates side by side against the wall: neither can ever move
+        "########\n#. $$ .#\n#      #\n#  @   #\n########\n",
+        // the crate is out of the man's reach
+        "#######\n#@ #  #\n#  #$.#\n#######\n",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        // drawn straight into a grid, since the last one is no importable level
+        Grid g;
+        int row = 2;
+        for (const char* p = text; *p; ++p) {
+            int col = 3;
+            for (; *p && *p != '\n'; ++p, ++col) {
+                const char ch = *p;
+                g.at(col, row) = ch == '#' ? Wall : ch == '.' ? Goal : ch == '$' ? Crate : ch == '@' ? ManStart : Floor;
+            }
+            ++row;
+            if (!*p) break;
+        }
+        for (auto mode : {solver::Mode::Fast, solver::Mode::PushOptimal})
+            EXPECT_EQ(solver::solve(g, mode).verdict, solver::Verdict::Unsolvable);
+    }
+}
+
+TEST(Solver, ReportsUnknownWhenTheMemoryLimitStopsIt) {
+    LevelFile file;
+    ASSERT_TRUE(file.open(std::filesystem::path(TOVRIK_SOURCE_DIR) / "assets/data/tovrik.tvk"));
+    const Grid g = decodeRecord(file.record(100));
+    const auto r = solver::solve(g, solver::Mode::PushOptimal, {10.0, 1});
+    EXPECT_EQ(r.verdict, solver::Verdict::Unknown);
+    EXPECT_TRUE(r.memoryLimitHit);
+}
+
+TEST(Solver, EveryShippedLevelAtTheGeneratorsFewestPushes) {
+    LevelFile file;
+    ASSERT_TRUE(file.open(std::filesystem::path(TOVRIK_SOURCE_DIR) / "assets/data/tovrik.tvk"));
+    ASSERT_GT(file.levelCount(), 0);
+    for (int n = 1; n <= file.levelCount(); ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const Grid g = decodeRecord(file.record(n));
+        const auto fast = solver::solve(g, solver::Mode::Fast);
+        ASSERT_EQ(fast.verdict, solver::Verdict::Solved);
+        EXPECT_TRUE(replaysToSolved(g, fast.moves));
+        const auto best = solver::solve(g, solver::Mode::PushOptimal);
+        ASSERT_EQ(best.verdict, solver::Verdict::Solved);
+        EXPECT_TRUE(replaysToSolved(g, best.moves));
+        EXPECT_EQ(best.pushes, levelgen::fewestPushes(g));
+    }
+}

@@ -1,0 +1,7 @@
+#include <iostream>
+
+#include "tools/levels/levels_tool.h"
+
+int main(int argc, char** argv) {
+    return tovrik::levelstool::run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

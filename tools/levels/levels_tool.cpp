@@ -1,0 +1,394 @@
+#include "tools/levels/levels_tool.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "core/step_rules.h"
+#include "files/level_record.h"
+#include "files/solution_file.h"
+#include "solver/solver.h"
+#include "tools/levels/notation.h"
+
+namespace tovrik::levelstool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const Program = "tovrik-levels";
+
+const std::map<std::string, std::string> Usage = {
+    {"", "usage: tovrik-levels COMMAND [ARGS]\n"
+         "\n"
+         "commands:\n"
+         "  import FILE [--prefix NAME] [--dir DIR] [--force]   text levels to other level files\n"
+         "  export FILE [-n N]                                  a level in text notation\n"
+         "  pack FILE... -o LEVELFILE [--force]                 build a level file\n"
+         "  play FILE [-n N] MOVES                              apply moves, print the result\n"
+         "  solve FILE [-n N] [--optimal] [--time S] [-o FILE]  find a solution\n"
+         "  check FILE [--time S]                               check every level\n"
+         "\n"
+         "'tovrik-levels COMMAND --help' tells more about a command.\n"},
+    {"import", "usage: tovrik-levels import FILE [--prefix NAME] [--dir DIR] [--force]\n"
+               "Writes each level of the text collection FILE that fits the board as the other level\n"
+               "file other.NAME<k> in DIR (default: the current directory), k its place in FILE.\n"
+               "NAME defaults to FILE's name without its extension. Levels that cannot be game\n"
+               "levels are reported and skipped; existing files are kept unless --force is given.\n"
+               "Exit status: 0 all written, 1 some skipped, 3 bad input.\n"},
+    {"export", "usage: tovrik-levels export FILE [-n N]\n"
+               "Prints the level of a single-level file, or level N of a level file, in text notation.\n"},
+    {"pack", "usage: tovrik-levels pack FILE... -o LEVELFILE [--force]\n"
+             "Builds a level file from text collections and level record files, in the order given.\n"
+             "An existing LEVELFILE is replaced only with --force.\n"
+             "Exit status: 0 all levels packed, 1 some skipped, 3 bad input.\n"},
+    {"play", "usage: tovrik-levels play FILE [-n N] MOVES\n"
+             "Applies MOVES (the game's digits 7 8 9 0, or u d l r in either case) with the game's\n"
+             "rules and prints the step counter, the moves made, whether the level is solved, the\n"
+             "man's cell and the board.\n"},
+    {"solve", "usage: tovrik-levels solve FILE [-n N] [--optimal] [--time SECONDS] [--memory MB] [-o SOLUTIONFILE]\n"
+              "Searches for a solution (with --optimal, one of the fewest pushes) and prints it, or\n"
+              "'unsolvable', or 'unknown' when the time (default 10 s) or memory (default 1024 MB)\n"
+              "ran out. -o writes the game's solution file.\n"
+              "Exit status: 0 solved, 1 unsolvable, 2 unknown, 3 bad input.\n"},
+    {"check", "usage: tovrik-levels check FILE [--time SECONDS]\n"
+              "Prints a line for every level: crates, goals, whether the man is there once, and\n"
+              "whether the solver finds it solvable within the time (default 10 s per level).\n"
+              "Exit status: 0 all sound, 1 some level unsound or unsolvable, 2 some unknown, 3 bad input.\n"},
+};
+
+struct BadInput {
+    std::string message;
+};
+
+struct Options {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;  // options with a value
+    std::map<std::string, bool> flags;
+    bool help = false;
+};
+
+Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                     const std::vector<std::string>& flags) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+            if (i + 1 >= args.size()) throw BadInput{"option " + a + " needs a value"};
+            o.values[a] = args[++i];
+        } else if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
+            o.flags[a] = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw BadInput{"unknown option " + a};
+        } else {
+            o.positional.push_back(a);
+        }
+    }
+    return o;
+}
+
+int positiveInt(const std::string& text, const std::string& what) {
+    try {
+        std::size_t used = 0;
+        const int v = std::stoi(text, &used);
+        if (used == text.size() && v >= 1) return v;
+    } catch (const std::exception&) {
+    }
+    throw BadInput{what + " must be a whole number from 1: " + text};
+}
+
+double positiveNumber(const std::string& text, const std::string& what) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(text, &used);
+        if (used == text.size() && v > 0) return v;
+    } catch (const std::exception&) {
+    }
+    throw BadInput{what + " must be a positive number: " + text};
+}
+
+std::string readWhole(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) throw BadInput{"no such file: " + path.string()};
+    if (fs::is_directory(path, ec)) throw BadInput{"is a directory: " + path.string()};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw BadInput{"cannot read " + path.string()};
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool isRecordFile(const std::string& bytes) {
+    if (bytes.size() < static_cast<std::size_t>(RecordSize)) return false;
+    return std::all_of(bytes.begin(), bytes.begin() + RecordSize,
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A level of a file, as the game would set it up, or why it cannot be one.
+struct FileLevel {
+    std::optional<Grid> grid;
+    std::string problem;
+    int line = 0;  // text collections only
+};
+
+std::vector<FileLevel> loadLevels(const fs::path& path) {
+    const std::string bytes = readWhole(path);
+    std::vector<FileLevel> levels;
+    if (isRecordFile(bytes)) {
+        for (std::size_t k = 0; k + RecordSize <= bytes.size(); k += RecordSize) {
+            LevelRecord r;
+            std::copy(bytes.begin() + static_cast<long>(k), bytes.begin() + static_cast<long>(k + RecordSize), r.begin());
+            levels.push_back({decodeRecord(r), "", 0});
+        }
+        return levels;
+    }
+    const auto collection = notation::parseCollection(bytes);
+    if (collection.error)
+        throw BadInput{path.string() + ":" + std::to_string(collection.error->line) + ":" +
+                       std::to_string(collection.error->column) + ": " + collection.error->message};
+    for (const auto& t : collection.levels) {
+        auto conv = notation::toGrid(t);
+        levels.push_back({conv.grid, conv.reason, t.line});
+    }
+    if (levels.empty()) throw BadInput{"no levels in " + path.string()};
+    return levels;
+}
+
+Grid pickLevel(const fs::path& path, const Options& o) {
+    const auto levels = loadLevels(path);
+    const int n = o.values.count("-n") ? positiveInt(o.values.at("-n"), "-n") : 1;
+    if (n > static_cast<int>(levels.size()))
+        throw BadInput{path.string() + " has " + std::to_string(levels.size()) + " levels, not " + std::to_string(n)};
+    const auto& l = levels[static_cast<std::size_t>(n - 1)];
+    if (!l.grid) throw BadInput{"level " + std::to_string(n) + " cannot be a game level: " + l.problem};
+    return *l.grid;
+}
+
+int cmdImport(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.positional.size() != 1) throw BadInput{o.positional.empty() ? "missing FILE" : "too many arguments"};
+    const fs::path file = o.positional[0];
+    const std::string text = readWhole(file);
+    const auto collection = notation::parseCollection(text);
+    if (collection.error)
+        throw BadInput{file.string() + ":" + std::to_string(collection.error->line) + ":" +
+                       std::to_string(collection.error->column) + ": " + collection.error->message};
+    if (collection.levels.empty()) throw BadInput{"no levels in " + file.string()};
+    const std::string prefix = o.values.count("--prefix") ? o.values.at("--prefix") : file.stem().string();
+    const fs::path dir = o.values.count("--dir") ? fs::path(o.values.at("--dir")) : fs::path(".");
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw BadInput{"no such directory: " + dir.string()};
+    const bool force = o.flags.count("--force") > 0;
+    int skipped = 0;
+    for (std::size_t k = 0; k < collection.levels.size(); ++k) {
+        const auto& level = collection.levels[k];
+        const std::string name = "other." + prefix + std::to_string(k + 1);
+        const auto conv = notation::toGrid(level);
+        if (!conv.grid) {
+            err << "level " << k + 1 << " (line " << level.line << "): skipped: " << conv.reason << "\n";
+            ++skipped;
+            continue;
+        }
+        const fs::path target = dir / name;
+        if (fs::exists(target, ec)) {
+            if (!force) {
+                err << "level " << k + 1 << ": " << name << " exists, not overwritten (use --force)\n";
+                ++skipped;
+                continue;
+            }
+            fs::remove(target, ec);
+        }
+        if (!writeLevelRecordFile(target, encodeRecord(*conv.grid))) {
+            err << "level " << k + 1 << ": cannot write " << target.string() << "\n";
+            ++skipped;
+            continue;
+        }
+        out << "wrote " << name << "\n";
+    }
+    return skipped ? ExitUnsolvable : ExitOk;
+}
+
+int cmdExport(const Options& o, std::ostream& out) {
+    if (o.positional.size() != 1) throw BadInput{o.positional.empty() ? "missing FILE" : "too many arguments"};
+    out << notation::toText(pickLevel(o.positional[0], o));
+    return ExitOk;
+}
+
+int cmdPack(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.positional.empty()) throw BadInput{"missing FILE"};
+    if (!o.values.count("-o")) throw BadInput{"missing -o LEVELFILE"};
+    const fs::path target = o.values.at("-o");
+    std::error_code ec;
+    if (fs::exists(target, ec) && !o.flags.count("--force"))
+        throw BadInput{target.string() + " exists, not overwritten (use --force)"};
+    std::string bytes;
+    int skipped = 0, packed = 0;
+    for (const auto& name : o.positional) {
+        const auto levels = loadLevels(name);
+        for (std::size_t k = 0; k < levels.size(); ++k) {
+            if (!levels[k].grid) {
+                err << name << ": level " << k + 1 << " (line " << levels[k].line << "): skipped: "
+                    << levels[k].problem << "\n";
+                ++skipped;
+                continue;
+            }
+            const auto r = encodeRecord(*levels[k].grid);
+            bytes.append(r.begin(), r.end());
+            ++packed;
+        }
+    }
+    if (packed == 0) throw BadInput{"no level to pack"};
+    if (packed > 32767) throw BadInput{"more than 32767 levels"};
+    std::ofstream file(target, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) throw BadInput{"cannot write " + target.string()};
+    out << "packed " << packed << " levels into " << target.string() << "\n";
+    return skipped ? ExitUnsolvable : ExitOk;
+}
+
+std::string moveDigits(const std::string& moves) {
+    std::string digits;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        switch (moves[i]) {
+            case '7': case '8': case '9': case '0': digits.push_back(moves[i]); break;
+            case 'l': case 'L': digits.push_back('7'); break;
+            case 'u': case 'U': digits.push_back('8'); break;
+            case 'r': case 'R': digits.push_back('9'); break;
+            case 'd': case 'D': digits.push_back('0'); break;
+            default:
+                throw BadInput{std::string("bad move '") + moves[i] + "' at position " + std::to_string(i + 1)};
+        }
+    }
+    return digits;
+}
+
+int cmdPlay(const Options& o, std::ostream& out) {
+    if (o.positional.size() < 2) throw BadInput{o.positional.empty() ? "missing FILE" : "missing MOVES"};
+    if (o.positional.size() > 2) throw BadInput{"too many arguments"};
+    const Grid layout = pickLevel(o.positional[0], o);
+    const std::string digits = moveDigits(o.positional[1]);
+    PlayPosition pos = setUpPosition(layout);
+    if (!pos.hasMan) throw BadInput{"the level has no man"};
+    for (char d : digits) playMove(pos, d);
+    out << "steps: " << pos.stepCount << "\n"
+        << "moves: " << pos.moveHistory << "\n"
+        << "solved: " << (isSolved(pos.board, pos.goalCount) ? "yes" : "no") << "\n"
+        << "man: " << pos.manCol << " " << pos.manRow << "\n"
+        << "board:\n";
+    for (int r = 0; r < BoardRows; ++r) {
+        for (int c = 0; c < BoardCols; ++c) {
+            const auto v = pos.board.at(c, r);
+            out << static_cast<char>(v >= 0 && v <= 9 ? '0' + v : '0');
+        }
+        out << "\n";
+    }
+    return ExitOk;
+}
+
+solver::Limits limitsOf(const Options& o) {
+    solver::Limits l;
+    if (o.values.count("--time")) l.seconds = positiveNumber(o.values.at("--time"), "--time");
+    if (o.values.count("--memory"))
+        l.memoryBytes = static_cast<std::size_t>(positiveNumber(o.values.at("--memory"), "--memory") * 1024 * 1024);
+    return l;
+}
+
+int cmdSolve(const Options& o, std::ostream& out) {
+    if (o.positional.size() != 1) throw BadInput{o.positional.empty() ? "missing FILE" : "too many arguments"};
+    const Grid layout = pickLevel(o.positional[0], o);
+    if (layout.count(ManStart) == 0) throw BadInput{"the level has no man"};
+    const auto mode = o.flags.count("--optimal") ? solver::Mode::PushOptimal : solver::Mode::Fast;
+    const auto r = solver::solve(layout, mode, limitsOf(o));
+    if (r.badLevel) throw BadInput{"the level has no goal"};
+    switch (r.verdict) {
+        case solver::Verdict::Solved:
+            if (o.values.count("-o") && !writeSolutionFile(o.values.at("-o"), r.moves))
+                throw BadInput{"cannot write " + o.values.at("-o")};
+            out << "solution: " << r.moves << "\nmoves: " << r.moves.size() << "\npushes: " << r.pushes << "\n";
+            return ExitOk;
+        case solver::Verdict::Unsolvable:
+            out << "unsolvable\n";
+            return ExitUnsolvable;
+        case solver::Verdict::Unknown:
+            break;
+    }
+    out << "unknown\n";
+    return ExitUnknown;
+}
+
+int cmdCheck(const Options& o, std::ostream& out) {
+    if (o.positional.size() != 1) throw BadInput{o.positional.empty() ? "missing FILE" : "too many arguments"};
+    const auto levels = loadLevels(o.positional[0]);
+    const auto limits = limitsOf(o);
+    int worst = ExitOk;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        out << "level " << k + 1 << ": ";
+        if (!levels[k].grid) {
+            out << "cannot be a game level: " << levels[k].problem << "\n";
+            worst = std::max(worst, ExitUnsolvable);
+            continue;
+        }
+        const Grid& g = *levels[k].grid;
+        const int crates = g.count(Crate) + g.count(CrateOnGoal), goals = g.count(Goal) + g.count(CrateOnGoal);
+        const int men = g.count(ManStart);
+        out << "crates " << crates << ", goals " << goals << ", man "
+            << (men == 1 ? "once" : men == 0 ? "missing" : std::to_string(men) + " times") << ", solvable ";
+        if (men == 0 || goals == 0) {
+            out << "no\n";
+            worst = std::max(worst, ExitUnsolvable);
+            continue;
+        }
+        const auto r = solver::solve(g, solver::Mode::Fast, limits);
+        const char* verdict = r.verdict == solver::Verdict::Solved ? "yes" : r.verdict == solver::Verdict::Unsolvable ? "no" : "unknown";
+        out << verdict << "\n";
+        if (men != 1 || crates != goals || r.verdict == solver::Verdict::Unsolvable) worst = std::max(worst, ExitUnsolvable);
+        else if (r.verdict == solver::Verdict::Unknown && worst == ExitOk) worst = ExitUnknown;
+    }
+    return worst;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string command = args.empty() ? "" : args[0];
+    try {
+        if (command.empty() || command == "--help" || command == "-h" || command == "help") {
+            (command.empty() ? err : out) << Usage.at("");
+            return command.empty() ? ExitBadInput : ExitOk;
+        }
+        if (!Usage.count(command) || command.empty()) throw BadInput{"unknown command '" + command + "' (see --help)"};
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        static const std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> Spec = {
+            {"import", {{"--prefix", "--dir"}, {"--force"}}},
+            {"export", {{"-n"}, {}}},
+            {"pack", {{"-o"}, {"--force"}}},
+            {"play", {{"-n"}, {}}},
+            {"solve", {{"-n", "--time", "--memory", "-o"}, {"--optimal"}}},
+            {"check", {{"--time", "--memory"}, {}}},
+        };
+        const auto& spec = Spec.at(command);
+        const Options o = parseOptions(rest, spec.first, spec.second);
+        if (o.help) {
+            out << Usage.at(command);
+            return ExitOk;
+        }
+        if (command == "import") return cmdImport(o, out, err);
+        if (command == "export") return cmdExport(o, out);
+        if (command == "pack") return cmdPack(o, out, err);
+        if (command == "play") return cmdPlay(o, out);
+        if (command == "solve") return cmdSolve(o, out);
+        return cmdCheck(o, out);
+    } catch (const BadInput& e) {
+        err << Program << (command.empty() ? "" : " " + command) << ": " << e.message << "\n";
+    } catch (const std::exception& e) {
+        err << Program << ": " << e.what() << "\n";
+    }
+    return ExitBadInput;
+}
+
+}  // namespace tovrik::levelstool
