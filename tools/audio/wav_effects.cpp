@@ -150,7 +150,9 @@ std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& samples, in
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(t[k]));
+    };
     tag("RIFF");
     putLE(out, 36 + dataBytes, 4);
     tag("WAVE");
