@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "driver.h"
 #include "files/replay.h"
@@ -61,6 +63,34 @@ TEST(Replay, AGenuineSolutionRunsToTracingOver) {
     EXPECT_EQ(d.fake.window.aboutShown, 1) << "only the splash";
     EXPECT_EQ(d.readFile("tvksol.1"), "999") << "nothing is saved";
     EXPECT_EQ(d.game.MoveHistory, "999999");
+}
+
+TEST(Replay, EveryShippedSolutionTracesItsLevelToTheEnd) {
+    const std::filesystem::path source = TOVRIK_SOURCE_DIR;
+    std::ifstream levels(source / "assets/data/tovrik.tvk", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(levels)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(all.size() % 280, 0u);
+    Driver d({all});
+    ASSERT_TRUE(d.start());
+    const int count = d.game.LevelCount;
+    ASSERT_GE(count, 1);
+    for (int n = 1; n <= count; ++n) {
+        std::ifstream in(source / "tests/data/solutions" / ("tvksol." + std::to_string(n)), std::ios::binary);
+        const std::string moves((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(moves.empty()) << n;
+        d.writeFile("tvksol." + std::to_string(n), moves);
+        d.game.LevelNumber = n;
+        d.fake.dialogs.messages.clear();
+        ASSERT_TRUE(d.click("mnu_LoadOriginalSol")) << n;
+        ASSERT_EQ(d.game.GameMode, Mode::Tracing) << n;
+        trace(d, static_cast<int>(moves.size()) - 1);
+        ASSERT_TRUE(d.fake.dialogs.messages.empty()) << "level " << n << " solved before its last move";
+        trace(d, 1);
+        ASSERT_EQ(d.messageTexts(), std::vector<std::string>{msg::TracingOver}) << n;
+        EXPECT_EQ(d.game.StepCount, std::min<std::int32_t>(static_cast<std::int32_t>(moves.size()), 9999)) << n;
+        EXPECT_FALSE(d.game.btn_Trace.visible);
+        EXPECT_EQ(d.game.LevelNumber, n);
+    }
 }
 
 TEST(Replay, AFileThatDoesNotSolveGoesOnWithTheMovesThatSucceeded) {

@@ -117,4 +117,38 @@ TEST(QtPlay, AnOtherLevelIsTypedSolvedAndTracedWithTheButton) {
     EXPECT_EQ(g.game.GameMode, Mode::Tracing);
 }
 
+TEST(QtPlay, ASelfEditedLevelOpensTheEditBarAndAnOtherLevelClosesIt) {
+    QtGame g(record({"#######", "#@ $ .#", "#######"}, 2, 3));
+    const std::string level = record({"#######", "#@ $ .#", "#######"}, 4, 5);
+    for (const char* name : {"/self.1", "/other.1"}) {
+        QFile f(g.gameDir.path() + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(level.data(), static_cast<qint64>(level.size()));
+    }
+    g.profile.write("Tvk", "SelfLevel", "1");
+    ASSERT_TRUE(g.start());
+    DialogAnswers answers;
+    answers.typed = {"1", "1"};
+    answers.arm();
+
+    QTest::keyClick(g.window->boardView(), Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(g.game.GameMode, Mode::EditLoaded);
+    EXPECT_EQ(answers.prompts, std::vector<QString>{"Please select the level: (1-1)"});
+    EditBarWindow* bar = g.window->editBar();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->editButton()->isEnabled());
+    EXPECT_TRUE(bar->testButton()->isEnabled());
+    EXPECT_TRUE(g.window->action("mnu_DisBanner")->isEnabled());
+    EXPECT_TRUE(g.window->action("mnu_DisBanner")->isChecked());
+    EXPECT_TRUE(g.window->action("mnu_LoadSelfSol")->isEnabled());
+
+    activate(g);
+    QTest::keyClick(g.window->boardView(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(g.game.GameMode, Mode::PlayOther);
+    EXPECT_EQ(g.window->editBar(), nullptr);
+    EXPECT_FALSE(g.window->action("mnu_DisBanner")->isEnabled());
+    EXPECT_FALSE(g.window->action("mnu_DisBanner")->isChecked());
+}
+
 }  // namespace
