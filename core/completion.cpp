@@ -24,7 +24,8 @@ namespace {
 
 void saveSolution(GameState& game) {
     const std::string name = solutionFileName(game);
-    if (!isPlainFileName(name) || !writeSolutionFile(gamePath(game, name), game.MoveHistory)) {
+    const auto path = writableFileIn(game.AppDir, name);
+    if (!path || !writeSolutionFile(*path, game.MoveHistory)) {
         // The level still ends; the player only needs to know the moves were not kept.
         game.ports.dialogs->MsgBox(msg::SolutionNotSaved, Title, MB_OK_EXCLAMATION);
     }

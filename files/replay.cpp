@@ -1,11 +1,101 @@
 #include "files/replay.h"
 
+#include <limits>
+
+#include "core/completion.h"
+#include "core/level_setup.h"
+#include "core/moving.h"
+#include "editor/edit_bar.h"
+#include "files/level_selection.h"
+#include "files/names.h"
+#include "files/solution_file.h"
+#include "render/tiles.h"
+#include "shell/messages.h"
+
 namespace tovrik {
 
-void LoadSolution(GameState&) {}
+namespace {
+// Lengths and positions of a solution are 16-bit.
+constexpr std::size_t MaxSolutionLength = std::numeric_limits<std::int16_t>::max();
+}  // namespace
+
+void LoadSolution(GameState& game) {
+    // A new level in the editor has no solution to load yet.
+    if (game.LevelOrigin == Origin::NewLevel) return;
+    const bool fromLevelFile = game.LevelOrigin != Origin::Original;
+
+    game.CurrentFileName = solutionFileName(game);
+    const auto solutionPath = existingFileIn(game.AppDir, game.CurrentFileName);
+    if (!solutionPath) {
+        warn(game, msg::SolutionsNotFound);
+        return;
+    }
+    // Everything is read before the board changes: a file that cannot be
+    // used leaves the level in play as it was.
+    const auto moves = readSolutionFile(*solutionPath);
+    if (!moves) {
+        warn(game, msg::SolutionUnreadable);
+        return;
+    }
+    if (moves->size() > MaxSolutionLength) {
+        warn(game, msg::SolutionTooLong);
+        return;
+    }
+    std::optional<LevelRecord> record;
+    if (fromLevelFile) {
+        const bool self = game.LevelOrigin == Origin::SelfEdited;
+        game.CurrentFileName = (self ? "self." : "other.") + trimSpaces(self ? game.SelfLevelName : game.OtherLevelName);
+        // The level file may have gone since the level was loaded.
+        record = readLevelForCommand(game, game.CurrentFileName, self ? msg::SelfLevelNotFound : msg::OtherLevelNotFound);
+        if (!record) return;
+    }
+
+    unloadEditBar(game);
+    game.mnu_DisBanner.checked = false;
+    game.mnu_DisBanner.enabled = false;
+    game.mnu_SelectScenery.enabled = false;
+    game.mnu_SelectMan.enabled = false;
+    game.mnu_SelectBack.enabled = false;
+    game.tmr_Sprite.enabled = true;
+    loadObjTile(game, game.pic_SpriteSave, ObjFloor);
+
+    // An original level comes afresh from the level file, and with it the
+    // appearance menus come back: choosing one ends the replay.
+    if (!fromLevelFile) StartOriginalLevel(game);
+
+    game.MoveHistory = *moves;
+
+    if (fromLevelFile) {
+        game.mnu_Undo.enabled = false;
+        putLevelOnBoard(game, *record, true);
+        game.StepCount = 0;
+        drawStepCounter(game);
+    }
+
+    game.btn_Trace.visible = true;
+    game.btn_Trace.focusRequested = true;
+    game.GameMode = Mode::Tracing;
+    game.TracePos = 0;
+}
+
 void mnu_LoadOriginalSol_Click(GameState& game) { LoadSolution(game); }
 void mnu_LoadSelfSol_Click(GameState& game) { LoadSolution(game); }
 void mnu_LoadOtherSol_Click(GameState& game) { LoadSolution(game); }
-void btn_Trace_Click(GameState&) {}
+
+void btn_Trace_Click(GameState& game) {
+    // Past the last position a 16-bit counter could name, presses do nothing.
+    if (game.TracePos == std::numeric_limits<std::int16_t>::max()) return;
+    game.TracePos = static_cast<std::int16_t>(game.TracePos + 1);
+    const auto pos = static_cast<std::size_t>(game.TracePos);
+    if (pos > game.MoveHistory.size()) return;
+    // Any byte that is not a move costs one press and nothing else.
+    switch (game.MoveHistory[pos - 1]) {
+        case '7': HandleKey(game, 37, 0); break;
+        case '8': HandleKey(game, 38, 0); break;
+        case '9': HandleKey(game, 39, 0); break;
+        case '0': HandleKey(game, 40, 0); break;
+        default: break;
+    }
+}
 
 }  // namespace tovrik

@@ -24,6 +24,10 @@ inline constexpr const char* SolutionNotSaved =
     "The solution of this level could not be saved in the game directory.";
 inline constexpr const char* LevelNotSaved =
     "The edited level could not be saved in the game directory. It is still in the editor.";
+inline constexpr const char* LevelFileUnreadable = "The file of this level could not be read.";
+inline constexpr const char* SolutionUnreadable = "The file of the solutions could not be read.";
+inline constexpr const char* SolutionTooLong =
+    "The file of the solutions holds more than 32767 moves and cannot be replayed.";
 inline constexpr const char* PictureMissing = "A picture of the game is missing; the game may look wrong.";
 
 }  // namespace tovrik::msg

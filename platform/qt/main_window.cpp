@@ -76,6 +76,8 @@ MainWindow::MainWindow(GameState& game) : QMainWindow(nullptr), game_(game) {
     trace_->setObjectName("btn_Trace");
     trace_->setGeometry(544, 408, 89, 25);
     trace_->setVisible(false);
+    // Enter presses the focused button as Space does, as on a dialog.
+    trace_->setAutoDefault(true);
     connect(trace_, &QPushButton::clicked, this, [this] { run([this] { btn_Trace_Click(game_); }); });
 
     setCentralWidget(central);
