@@ -41,7 +41,7 @@ void loadObjTile(GameState& game, Surface& target, int column);
 void loadSpriteFrame(GameState& game, Surface& target, int frame);
 int spriteRow(const GameState& game);
 
-// Redraws both counters: the level counter's number and StepCount.
+// Redraw the step counter with StepCount, or the level counter with a number.
 void drawStepCounter(GameState& game);
 void drawLevelCounter(GameState& game, std::int32_t value);
 
