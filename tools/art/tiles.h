@@ -1,0 +1,38 @@
+// The seven sceneries and the two window backgrounds: each scenery has its
+// own palette of named colours and draws its floor, wall, goal and crate in
+// code of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace tovrik::art {
+
+constexpr int Tile = 32;
+
+struct Scenery {
+    std::string name;
+    Palette colours;
+    void (*floor)(Canvas&, const Palette&);
+    void (*wall)(Canvas&, const Palette&);
+    // Goal and crate are drawn over the floor tile.
+    void (*goal)(Canvas&, const Palette&);
+    void (*crate)(Canvas&, const Palette&);
+};
+
+// In the order of the scenery rows of the sheets.
+const std::vector<Scenery>& sceneries();
+
+Canvas floorTile(const Scenery& s);
+Canvas wallTile(const Scenery& s);
+Canvas goalTile(const Scenery& s);
+Canvas crateTile(const Scenery& s);
+// The crate on a goal, in shimmer phase 0..3 (warm yellow, gold, orange, gold).
+Canvas shimmerTile(const Scenery& s, int phase);
+
+// 0 the green window background, 1 the blue one.
+Canvas backgroundTile(int which);
+
+}  // namespace tovrik::art
