@@ -372,7 +372,7 @@ void gardenCrate(Canvas& t, const Palette& p) {
         t.set(x, y, p.at("leaf_light"));
         t.set(x + 1, y, p.at("leaf"));
         t.set(x, y + 1, p.at("leaf"));
-        t.set(x + 1, y + 1, p.at("leaf_dark"));
+        t.set(x + 1, y + 1, p.at("soil_dark"));
     }
 }
 
