@@ -542,8 +542,8 @@ const std::vector<Scenery>& sceneries() {
          dockFloor, dockWall, dockGoal, dockCrate},
         {"ice cave",
          {{"outline", rgb(20, 24, 40)},
-                     {"ice_deep", rgb(58, 92, 146)}, {"ice_dark", rgb(112, 152, 204)},
-                     {"ice", rgb(170, 206, 240)}, {"ice_light", rgb(236, 248, 255)},
+                     {"ice_deep", rgb(48, 78, 132)}, {"ice_dark", rgb(100, 140, 190)},
+                     {"ice", rgb(150, 188, 226)}, {"ice_light", rgb(218, 238, 252)},
                      {"floor", rgb(120, 148, 176)}, {"floor_dark", rgb(104, 130, 158)},
                      {"floor_light", rgb(140, 168, 194)},
                      {"crystal", rgb(80, 236, 240)}, {"crystal_dark", rgb(24, 146, 170)},
@@ -628,7 +628,7 @@ Canvas backgroundTile(int which) {
     if (which == 0) {
         // Green: a basket weave, pairs of strands running across and down by
         // turns, each strand lit along its upper or left side.
-        const Colour D = rgb(14, 40, 24), M = rgb(22, 58, 34), L = rgb(32, 76, 46);
+        const Colour D = rgb(14, 40, 24), M = rgb(21, 54, 32), L = rgb(28, 68, 41);
         for (int y = 0; y < Tile; ++y)
             for (int x = 0; x < Tile; ++x) {
                 const bool across = ((x / 8) + (y / 8)) % 2 == 0;
