@@ -53,8 +53,7 @@ bool writePreviews(const std::filesystem::path& dir) {
     for (int s = 0; s < 7; ++s)
         ok = writePng(board(obj, sprite, goal, s, s % 2, s % 2, 0, 1).scaled(2),
                       dir / ("board" + std::to_string(s) + ".png")) && ok;
-    // All seven boards side by side at their real size, as a quick overview.
-    Canvas all(7 * 12 * 32 / 2, 2 * 9 * 32 + 8, rgb(0, 0, 0));
+    // All seven boards at their real size, as a quick overview.
     Canvas strip(12 * 32 * 4 + 24, 9 * 32 * 2 + 8, rgb(0, 0, 0));
     for (int s = 0; s < 7; ++s) {
         const Canvas b = board(obj, sprite, goal, s, s % 2, s % 2, 0, 1);
@@ -89,7 +88,6 @@ bool writePreviews(const std::filesystem::path& dir) {
         if (n == "about/win3.png") wins.copy(p.image, 0, 0, p.image.width(), p.image.height(), 48, 160);
     }
     ok = writePng(wins.scaled(2), dir / "about_wins.png") && ok;
-    (void)all;
     return ok;
 }
 

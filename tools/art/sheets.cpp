@@ -51,29 +51,30 @@ Canvas goalSheet() {
 namespace {
 
 // Seven segments on a 13 x 23 digit, a to f clockwise from the top and g in
-// the middle; each three pixels thick with tapered ends, and a pixel of black
-// between neighbours so the digits read as a display.
+// the middle. Each is two pixels thick with its inner edge shorter, so the
+// segments taper towards each other and a gap of black keeps them apart.
 constexpr int DigitW = 13, DigitH = 23;
 
 void segment(Canvas& c, int ox, int oy, char which, Colour col) {
-    auto horizontal = [&](int y) {
-        c.hline(ox + 4, ox + 8, oy + y, col);
-        c.hline(ox + 5, ox + 7, oy + y - 1, col);
-        c.hline(ox + 5, ox + 7, oy + y + 1, col);
+    auto horizontal = [&](int outer, int inner) {
+        c.hline(ox + 3, ox + 9, oy + outer, col);
+        c.hline(ox + 4, ox + 8, oy + inner, col);
     };
-    auto vertical = [&](int x, int y0, int y1) {
-        c.vline(ox + x, oy + y0, oy + y1, col);
-        c.vline(ox + x - 1, oy + y0 + 1, oy + y1 - 1, col);
-        c.vline(ox + x + 1, oy + y0 + 1, oy + y1 - 1, col);
+    auto vertical = [&](int outer, int inner, int y0, int y1) {
+        c.vline(ox + outer, oy + y0, oy + y1, col);
+        c.vline(ox + inner, oy + y0 + 1, oy + y1 - 1, col);
     };
     switch (which) {
-    case 'a': horizontal(2); break;
-    case 'b': vertical(10, 4, 10); break;
-    case 'c': vertical(10, 12, 18); break;
-    case 'd': horizontal(20); break;
-    case 'e': vertical(2, 12, 18); break;
-    case 'f': vertical(2, 4, 10); break;
-    case 'g': horizontal(11); break;
+    case 'a': horizontal(1, 2); break;
+    case 'b': vertical(11, 10, 3, 9); break;
+    case 'c': vertical(11, 10, 13, 19); break;
+    case 'd': horizontal(21, 20); break;
+    case 'e': vertical(1, 2, 13, 19); break;
+    case 'f': vertical(1, 2, 3, 9); break;
+    case 'g':
+        horizontal(11, 10);
+        c.hline(ox + 4, ox + 8, oy + 12, col);
+        break;
     }
 }
 
