@@ -1,5 +1,9 @@
 #include "editor/edit_bar.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/grid.h"
 #include "render/tiles.h"
 #include "shell/messages.h"
@@ -40,7 +44,9 @@ void mnu_Edit_Click(GameState& game) {
     // The running man's timer is the record that a man stands on the board.
     game.tmr_Sprite.enabled = true;
 
-    drawLevelCounter(game, GetProfileInt(game, "SelfLevel", 0) + 1);
+    // The number the new level will get; a huge stored value must not wrap round.
+    const std::int64_t next = std::int64_t{GetProfileInt(game, "SelfLevel", 0)} + 1;
+    drawLevelCounter(game, static_cast<std::int32_t>(std::min<std::int64_t>(next, std::numeric_limits<std::int32_t>::max())));
     drawStepCounter(game);
 
     unloadEditBar(game);

@@ -121,6 +121,10 @@ TEST(TestPlay, ALoadedLevelKeepsItsSolutionUnderItsTypedName) {
     Driver d;
     ASSERT_TRUE(d.start());
     openSelfLevel(d, " 7 ", onePushLevel());
+    place(d, Goal, 0, 0);
+    btn_Test_Click(d.game);
+    EXPECT_EQ(d.game.GameMode, Mode::EditLoaded) << "a failed check keeps editing";
+    place(d, Outside, 0, 0);
     btn_Test_Click(d.game);
     d.keys("9");
     EXPECT_EQ(d.game.GameMode, Mode::TestOver);
@@ -314,11 +318,12 @@ TEST(Saving, SelfLevelIsReadAgainWhenSaving) {
 }
 
 TEST(Saving, NoNumberIsLeftAfterTheLast) {
-    for (const char* stored : {"32767", "40000"}) {
+    for (const char* stored : {"32767", "40000", "2147483647"}) {
         SCOPED_TRACE(stored);
         Driver d;
         d.fake.profile.values[{"Tvk", "SelfLevel"}] = stored;
         newLevel(d);
+        EXPECT_EQ(d.counterDigits(d.game.pic_Level), "9999");
         place(d, Wall, 0, 0);
         const Grid layout = d.game.LevelLayout;
         btn_Exit_Click(d.game);
@@ -328,7 +333,7 @@ TEST(Saving, NoNumberIsLeftAfterTheLast) {
         expectStillEditing(d, Mode::EditNew, layout);
         EXPECT_EQ(d.fake.profile.tvk("SelfLevel"), stored);
         EXPECT_FALSE(d.exists("self.32768"));
-        EXPECT_FALSE(d.exists(std::string("self.") + std::to_string(std::stoi(stored) + 1)));
+        EXPECT_FALSE(d.exists(std::string("self.") + std::to_string(std::stoll(stored) + 1)));
     }
 }
 
