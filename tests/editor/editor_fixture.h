@@ -41,7 +41,7 @@ inline TileId editorTile(const GameState& g, int code) {
 
 inline TileId cellTile(const Driver& d, int c, int r) { return d.tileAt(c + d.game.OriginCol, r + d.game.OriginRow); }
 
-// A self-edited level opened for editing, in the state loading it leaves.
+// A self-edited level opened for editing with "&Load Self-Edit Level".
 void openSelfLevel(Driver& d, const std::string& typed, const std::string& rec);
 
 // A small level solved by one push to the right: the man at (3, 3).

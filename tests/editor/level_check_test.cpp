@@ -424,3 +424,44 @@ TEST(Saving, ANumberThatCannotBeStoredTakesItsFileBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SelfEditedLevel, LoadEditTestAndSaveBackToItsOwnFile) {
+    Driver d;
+    newLevel(d);
+    paint(d, onePushLevel());
+    btn_Exit_Click(d.game);
+    ASSERT_TRUE(d.click("mnu_Edit"));
+    btn_Exit_Click(d.game);
+    ASSERT_EQ(d.fake.profile.tvk("SelfLevel"), "2");
+
+    d.fake.dialogs.inputAnswers = {"1"};
+    ASSERT_TRUE(d.click("mnu_LoadSelf"));
+    ASSERT_EQ(d.game.GameMode, Mode::EditLoaded);
+    EXPECT_EQ(d.game.SelectedObject, Wall);
+    EXPECT_FALSE(d.game.frm_Edit.btn_Edit.enabled);
+    place(d, Goal, 10, 10);
+    place(d, Crate, 10, 9);
+    btn_Test_Click(d.game);
+    d.keys("9");
+    EXPECT_EQ(d.game.GameMode, Mode::TestPlay) << "two goals now";
+    btn_Edit_Click(d.game);
+    EXPECT_EQ(d.game.GameMode, Mode::EditLoaded);
+    place(d, CrateOnGoal, 10, 10);
+    place(d, Outside, 10, 9);
+    btn_Test_Click(d.game);
+    d.keys("9");
+    EXPECT_EQ(d.game.GameMode, Mode::TestOver);
+    EXPECT_EQ(d.readFile("selfsol.1"), "9");
+
+    btn_Exit_Click(d.game);
+    EXPECT_EQ(d.game.GameMode, Mode::EditClosed);
+    std::string expected = onePushLevel();
+    expected[10 + 20 * 10] = '5';
+    EXPECT_EQ(d.readFile("self.1"), expected);
+    EXPECT_EQ(d.fake.profile.tvk("SelfLevel"), "2");
+    EXPECT_FALSE(d.exists("self.3"));
+}
+
+}  // namespace
