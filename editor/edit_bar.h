@@ -18,6 +18,9 @@ void frm_Edit_Form_Unload(GameState& game);
 void ssr_Object_Click(GameState& game, std::int16_t Index);
 void btn_Edit_Click(GameState& game);
 
+// Board := LevelLayout, drawn in full, the man back at his starting cell.
+void restoreEditedLayout(GameState& game);
+
 // Builds the bar (running its load event) when it does not exist, and shows it.
 void showEditBar(GameState& game);
 // Closes the bar if it exists (running its unload event).

@@ -1,9 +1,114 @@
 #include "editor/level_check.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "editor/edit_bar.h"
+#include "files/level_record.h"
+#include "files/names.h"
+#include "render/tiles.h"
+#include "shell/messages.h"
+
 namespace tovrik {
 
-bool VerifyEditedLevel(GameState&) { return false; }
-void btn_Test_Click(GameState&) {}
-void btn_Exit_Click(GameState&) {}
+namespace {
+
+inline constexpr std::int32_t LastSelfLevelNumber = 32767;
+
+// The bar goes and the board stays as last drawn; only a new level or a set-up goes on from here.
+void leaveEditor(GameState& game) {
+    game.mnu_DisBanner.checked = false;
+    game.mnu_DisBanner.enabled = false;
+    game.GameMode = Mode::EditClosed;
+    unloadEditBar(game);
+}
+
+// Writes the edited layout to its level file. On any failure the player is
+// told and nothing has changed, so the level is still in the editor.
+bool saveEditedLevel(GameState& game) {
+    const LevelRecord record = encodeRecord(game.LevelLayout);
+    if (game.LevelOrigin == Origin::SelfEdited) {
+        const std::string name = "self." + trimSpaces(game.SelfLevelName);
+        if (!isPlainFileName(name) || !writeLevelRecordFile(gamePath(game, name), record)) {
+            warn(game, msg::LevelNotSaved);
+            return false;
+        }
+        return true;
+    }
+
+    const std::int32_t last = GetProfileInt(game, "SelfLevel", 0);
+    if (last >= LastSelfLevelNumber) {
+        warn(game, msg::SelfLevelsFull);
+        return false;
+    }
+    const std::string number = std::to_string(last + 1);
+    const std::filesystem::path path = gamePath(game, "self." + number);
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    // The file first: a number is only ever handed out with its file in place.
+    if (!writeLevelRecordFile(path, record)) {
+        warn(game, msg::LevelNotSaved);
+        return false;
+    }
+    if (!WriteProfileString(game, "SelfLevel", number)) {
+        // Without its number the file would be overwritten by the next new level.
+        if (!existed) std::filesystem::remove(path, ec);
+        warn(game, msg::LevelNumberNotSaved);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool VerifyEditedLevel(GameState& game) {
+    bool result = true;
+    if (!game.tmr_Sprite.enabled) {
+        warn(game, msg::SetManPosition);
+        result = false;
+    }
+    // Counted whatever the man's check found, so both messages can show.
+    game.GoalCount = static_cast<std::int16_t>(game.Board.count(Goal) + game.Board.count(CrateOnGoal));
+    game.CrateCount = static_cast<std::int16_t>(game.Board.count(Crate) + game.Board.count(CrateOnGoal));
+    if (game.CrateCount != game.GoalCount) {
+        warn(game, msg::ObjectsNotEqualGoals);
+        result = false;
+    }
+    return result;
+}
+
+void btn_Test_Click(GameState& game) {
+    if (game.GameMode == Mode::TestPlay || game.GameMode == Mode::TestOver) {
+        // A bar rebuilt during a test: the new test starts from the level as
+        // edited, not from where the crates of the last one stand.
+        game.GameMode = static_cast<Mode>(static_cast<std::int16_t>(game.LevelOrigin));
+        restoreEditedLayout(game);
+    }
+    if (!VerifyEditedLevel(game)) return;
+
+    game.GameMode = Mode::TestPlay;
+    game.StepCount = 0;
+    game.MoveHistory.clear();
+    drawStepCounter(game);
+    game.frm_Edit.btn_Edit.enabled = true;
+    game.frm_Edit.btn_Test.enabled = false;
+    // From now on the man is where ManCol and ManRow say, as in play; the
+    // edited layout keeps him as its starting cell.
+    const int c = game.ManCol - game.OriginCol, r = game.ManRow - game.OriginRow;
+    if (Grid::inside(c, r)) game.Board(c, r) = Floor;
+    game.ports.window->focusMainWindow();
+    loadObjTile(game, game.pic_SpriteSave, ObjFloor);
+    refreshMain(game);
+}
+
+void btn_Exit_Click(GameState& game) {
+    if (game.ports.dialogs->MsgBox(msg::SaveEditedLevel, Title, MB_YESNO_QUESTION) != ID_YES) {
+        leaveEditor(game);
+        return;
+    }
+    if (!VerifyEditedLevel(game)) return;
+    if (!saveEditedLevel(game)) return;
+    leaveEditor(game);
+}
 
 }  // namespace tovrik

@@ -71,6 +71,9 @@ MainWindow::MainWindow(GameState& game) : QMainWindow(nullptr), game_(game) {
     step_->setObjectName("pic_Step");
     step_->setGeometry(576, 16, 52, 23);
     step_->setFocusPolicy(Qt::ClickFocus);
+    // A press on a counter belongs to the counter, not to the board cell hidden beneath it.
+    level_->setAttribute(Qt::WA_NoMousePropagation);
+    step_->setAttribute(Qt::WA_NoMousePropagation);
 
     trace_ = new QPushButton(QString::fromStdString(game_.btn_Trace.caption), board_);
     trace_->setObjectName("btn_Trace");
@@ -222,6 +225,8 @@ void MainWindow::editBarChanged() {
         editBar_ = nullptr;
         bar->closeWithoutUnload();
         bar->deleteLater();
+        // The player goes on in the main window, whatever window manager there is.
+        if (isVisible()) focusMainWindow();
     }
 }
 
