@@ -19,7 +19,7 @@ using namespace tovrik::testing;
 
 namespace {
 
-struct AboutFixture : ::testing::Test {
+struct AboutQt : ::testing::Test {
     FakePorts fake;
     GameState game;
     void SetUp() override {
@@ -35,7 +35,7 @@ struct AboutFixture : ::testing::Test {
 
 QRgb pixelAt(QWidget& w, int x, int y) { return w.grab().toImage().pixel(x, y); }
 
-TEST_F(AboutFixture, EveryControlAtItsPlaceOnLightGrey) {
+TEST_F(AboutQt, EveryControlAtItsPlaceOnLightGrey) {
     AboutDialog dialog(game, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "ABOUT TOVRIK");
     EXPECT_EQ(dialog.size(), QSize(497, 255));
@@ -72,7 +72,7 @@ TEST_F(AboutFixture, EveryControlAtItsPlaceOnLightGrey) {
     EXPECT_EQ(pixelAt(dialog, 300, 111), qRgb(192, 192, 192));
 }
 
-TEST_F(AboutFixture, TheTitleIsLargeAndRed) {
+TEST_F(AboutQt, TheTitleIsLargeAndRed) {
     AboutDialog dialog(game, nullptr);
     const QImage image = dialog.grab(QRect(48, 8, 357, 49)).toImage();
     int red = 0, top = image.height(), bottom = -1;
@@ -89,7 +89,7 @@ TEST_F(AboutFixture, TheTitleIsLargeAndRed) {
     EXPECT_GE(bottom - top, 25) << "large ones";
 }
 
-TEST_F(AboutFixture, TheCongratulationShowsItsPicturesInPlaceOfTheLines) {
+TEST_F(AboutQt, TheCongratulationShowsItsPicturesInPlaceOfTheLines) {
     game.frm_About.img_Notice0.visible = false;
     game.frm_About.img_Author0.visible = false;
     game.frm_About.img_Win[2].visible = true;
@@ -100,7 +100,7 @@ TEST_F(AboutFixture, TheCongratulationShowsItsPicturesInPlaceOfTheLines) {
     for (const char* shown : {"img_Win2", "img_Win3"}) EXPECT_TRUE(child(dialog, shown)->isVisibleTo(&dialog)) << shown;
 }
 
-TEST_F(AboutFixture, TheLinkPicturesOpenTheirAddressesUnderTheirOwnPointer) {
+TEST_F(AboutQt, TheLinkPicturesOpenTheirAddressesUnderTheirOwnPointer) {
     AboutDialog dialog(game, nullptr);
     dialog.show();
     const char* links[] = {"img_Web0", "img_Web1", "img_Email0", "img_Email1"};
@@ -118,7 +118,7 @@ TEST_F(AboutFixture, TheLinkPicturesOpenTheirAddressesUnderTheirOwnPointer) {
     EXPECT_EQ(fake.address.opened.size(), 4u) << "the title is no link";
 }
 
-TEST_F(AboutFixture, TheManWalksThroughHisEightFramesEveryTenthOfASecond) {
+TEST_F(AboutQt, TheManWalksThroughHisEightFramesEveryTenthOfASecond) {
     game.CharacterIndex = 1;
     game.SceneryIndex = 4;
     std::set<int> frames;
@@ -144,7 +144,7 @@ TEST_F(AboutFixture, TheManWalksThroughHisEightFramesEveryTenthOfASecond) {
 }
 
 // From the menu, through the main window: modal, centred, closed by "&Continue".
-TEST_F(AboutFixture, TheMenuShowsItModallyCentredOnTheScreen) {
+TEST_F(AboutQt, TheMenuShowsItModallyCentredOnTheScreen) {
     MainWindow window(game);
     game.ports.window = &window;
     window.show();

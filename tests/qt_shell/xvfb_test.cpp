@@ -1,10 +1,10 @@
-// Run under Xvfb on the xcb platform (see CMakeLists.txt): the real game's
-// splash as a picture, and the addresses reaching the desktop's opener.
+// Under a real X server: the splash as the player sees it, saved as a
+// picture, and the addresses handed on to the desktop's opener.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -16,42 +16,27 @@
 #include <iterator>
 
 #include "driver.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_ports.h"
-#include "platform/qt/qt_sheets.h"
-#include "shell/startup.h"
+#include "qt_fixture.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;
 
 namespace {
 
-bool onX() { return QGuiApplication::platformName() == "xcb"; }
+std::string shippedLevels() {
+    QFile f(TOVRIK_LEVEL_FILE);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+}
 
-TEST(Xvfb, TheSplashAsAPicture) {
-    if (!onX()) GTEST_SKIP() << "needs the xcb platform under Xvfb";
-    TempDir dir;
-    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(TOVRIK_SOURCE_DIR) / "assets/data"))
-        std::filesystem::copy_file(f.path(), dir.path() / f.path().filename());
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(dir.path().string()));
+TEST(Screenshot, TheSplash) {
+    QtGame g(shippedLevels());
+    ASSERT_TRUE(g.sheetsLoaded);
+    g.continueAbout.stop();  // this one stays until its picture is taken
 
-    GameState game;
-    QWidget* dialogParent = nullptr;
-    QtDialogs dialogs(&dialogParent);
-    QtProfile profile;
-    QtProcess process;
-    QtAddress address;
-    QtHelp help;
-    SilentSound sound;
-    SilentMusic music;
-    MainWindow window(game);
-    game.ports = Ports{&window, &dialogs, &profile, &sound, &music, &help, &address, &process};
-    ASSERT_TRUE(loadSheets(game.sheets));
-
-    const std::filesystem::path shot = std::filesystem::path(TOVRIK_BINARY_DIR) / "screenshots" / "about_splash.png";
-    std::filesystem::create_directories(shot.parent_path());
-    std::filesystem::remove(shot);
+    QDir().mkpath(TOVRIK_SCREENSHOT_DIR);
+    const QString shot = QString(TOVRIK_SCREENSHOT_DIR) + "/about_splash.png";
+    QFile::remove(shot);
     QImage image;
     QRect where;
     QTimer::singleShot(700, [&] {  // the man has walked a few frames by then
@@ -59,15 +44,13 @@ TEST(Xvfb, TheSplashAsAPicture) {
         if (!splash) return;
         where = splash->geometry();
         image = splash->screen()->grabWindow(0, where.x(), where.y(), where.width(), where.height()).toImage();
-        image.save(QString::fromStdString(shot.string()));
+        image.save(shot);
         if (auto* ok = splash->findChild<QPushButton*>("btn_Ok")) ok->click();
     });
-    ASSERT_TRUE(Form_Load(game));
-    Form_Unload(game);
-    QDir::setCurrent(before);
+    ASSERT_TRUE(g.start());
 
     ASSERT_FALSE(image.isNull()) << "no splash was shown";
-    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_TRUE(QFile::exists(shot));
     EXPECT_EQ(image.size(), QSize(497, 255));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_NEAR(where.center().x(), screen.center().x(), 2);
@@ -84,10 +67,9 @@ TEST(Xvfb, TheSplashAsAPicture) {
     EXPECT_GT(coloured, 100);
 }
 
-// What the real address port hands on reaches the desktop's opener, here a
-// script first on the PATH that writes down its argument.
-TEST(Xvfb, AddressesGoToTheDesktopsOpener) {
-    if (!onX()) GTEST_SKIP() << "needs the xcb platform under Xvfb";
+// A script first on the PATH stands in for the desktop's opener and writes
+// down what it is given.
+TEST(Addresses, GoToTheDesktopsOpener) {
     TempDir bin;
     const auto log = bin.path() / "opened";
     {
@@ -108,8 +90,8 @@ TEST(Xvfb, AddressesGoToTheDesktopsOpener) {
     }
     qputenv("PATH", path);
     // Each opener runs on its own, so either may finish first.
-    EXPECT_TRUE(opened.find("http://www.orvanta.example/english/faq.htm?FromTovrikMenu\n") != std::string::npos) << opened;
-    EXPECT_TRUE(opened.find("mailto:support@orvanta.example\n") != std::string::npos) << opened;
+    EXPECT_NE(opened.find("http://www.orvanta.example/english/faq.htm?FromTovrikMenu\n"), std::string::npos) << opened;
+    EXPECT_NE(opened.find("mailto:support@orvanta.example\n"), std::string::npos) << opened;
 }
 
 }  // namespace

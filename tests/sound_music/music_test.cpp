@@ -12,7 +12,7 @@ using Commands = std::vector<std::string>;
 
 // A started game whose window has not been shown yet; the sequencer log is
 // emptied after the two OPEN commands of start-up.
-struct Music : ::testing::Test {
+struct MusicLogic : ::testing::Test {
     Driver d;
     void SetUp() override {
         ASSERT_TRUE(d.start());
@@ -30,7 +30,7 @@ struct Music : ::testing::Test {
     Commands take() { return std::exchange(d.fake.music.commands, {}); }
 };
 
-TEST_F(Music, TheFirstShowingStartsOneAndTheTimerGoesToFiveSeconds) {
+TEST_F(MusicLogic, TheFirstShowingStartsOneAndTheTimerGoesToFiveSeconds) {
     EXPECT_EQ(d.game.tmr_Icon.interval, 0) << "no music check before the window is shown";
     show();
     EXPECT_EQ(take(), Commands{"PLAY SQ1 FROM 0"});
@@ -39,7 +39,7 @@ TEST_F(Music, TheFirstShowingStartsOneAndTheTimerGoesToFiveSeconds) {
     EXPECT_EQ(d.game.tmr_Icon.interval, 5000);
 }
 
-TEST_F(Music, MinimiseStopsAndRestoreStartsTheOtherFromItsBeginning) {
+TEST_F(MusicLogic, MinimiseStopsAndRestoreStartsTheOtherFromItsBeginning) {
     show();
     take();
     d.game.IconFrame = 5;
@@ -56,7 +56,7 @@ TEST_F(Music, MinimiseStopsAndRestoreStartsTheOtherFromItsBeginning) {
     EXPECT_EQ(take(), (Commands{"STOP SQ2", "PLAY SQ1 FROM 0"})) << "the pieces alternate 1, 2, 1";
 }
 
-TEST_F(Music, UntickStopsTickStartsTheOtherAndRestoreRespectsTheTick) {
+TEST_F(MusicLogic, UntickStopsTickStartsTheOtherAndRestoreRespectsTheTick) {
     show();
     take();
     EXPECT_TRUE(d.click("mnu_Music"));
@@ -76,14 +76,14 @@ TEST_F(Music, UntickStopsTickStartsTheOtherAndRestoreRespectsTheTick) {
     EXPECT_TRUE(d.game.MusicPlaying);
 }
 
-TEST_F(Music, AResizeThatIsNoMinimiseStartsTheOtherWithoutStoppingTheFirst) {
+TEST_F(MusicLogic, AResizeThatIsNoMinimiseStartsTheOtherWithoutStoppingTheFirst) {
     show();
     take();
     Form_Resize(d.game);
     EXPECT_EQ(take(), Commands{"PLAY SQ2 FROM 0"});
 }
 
-TEST_F(Music, TheCheckStartsTheOtherOnlyWhenTheCurrentHasStopped) {
+TEST_F(MusicLogic, TheCheckStartsTheOtherOnlyWhenTheCurrentHasStopped) {
     show();
     take();
     struct Case { const char* reply; bool restarts; };
@@ -103,7 +103,7 @@ TEST_F(Music, TheCheckStartsTheOtherOnlyWhenTheCurrentHasStopped) {
     }
 }
 
-TEST_F(Music, TheCheckIsIdleWhileMinimisedOrNotPlaying) {
+TEST_F(MusicLogic, TheCheckIsIdleWhileMinimisedOrNotPlaying) {
     show();
     d.fake.music.replies = {{"STATUS SQ1 MODE", "stopped"}};
     d.fake.window.minimized = true;
@@ -118,7 +118,7 @@ TEST_F(Music, TheCheckIsIdleWhileMinimisedOrNotPlaying) {
     EXPECT_TRUE(take().empty()) << "music switched off";
 }
 
-TEST_F(Music, WithoutTheMidiFilesNothingPlaysAndNoRestartIsTried) {
+TEST_F(MusicLogic, WithoutTheMidiFilesNothingPlaysAndNoRestartIsTried) {
     // Every command fails and the status query leaves its reply alone.
     for (const char* c : {"PLAY SQ1 FROM 0", "PLAY SQ2 FROM 0", "STOP SQ1", "STOP SQ2", "STATUS SQ1 MODE",
                           "STATUS SQ2 MODE"})
@@ -133,7 +133,7 @@ TEST_F(Music, WithoutTheMidiFilesNothingPlaysAndNoRestartIsTried) {
     EXPECT_EQ(take(), Commands{"STOP SQ1"});
 }
 
-TEST_F(Music, SoundIsOnlyATick) {
+TEST_F(MusicLogic, SoundIsOnlyATick) {
     show();
     take();
     EXPECT_TRUE(d.click("mnu_Sound"));
