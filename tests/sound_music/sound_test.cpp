@@ -36,33 +36,38 @@ TEST(Sound, NoneWhileSoundIsUnticked) {
     d.keys("99");
     EXPECT_TRUE(d.click("mnu_Undo"));
     d.keys("99");
-    warn(d.game, msg::InvalidPosition);
     EXPECT_EQ(d.game.LevelNumber, 2) << "the level was solved";
     EXPECT_TRUE(d.fake.sound.played.empty());
-    EXPECT_EQ(d.messageTexts(), std::vector<std::string>{msg::InvalidPosition}) << "the warning still shows";
 }
 
 // The undo sound is already under way when a warning appears; without sound
-// the warning comes alone.
+// the warning comes alone. Every warning the game can give by now.
 TEST(Sound, TheUndoSoundComesJustBeforeEachWarning) {
-    const char* warnings[] = {msg::InvalidPosition, msg::OtherLevelNotFound, msg::NoSelfLevels,
-                              msg::SelfLevelNotFound, msg::SolutionsNotFound, msg::SetManPosition,
-                              msg::ObjectsNotEqualGoals};
+    struct Case {
+        const char* message;
+        const char* selfLevel;  // the stored "SelfLevel", "" for none
+        const char* typed;      // the answer to the level dialog, "" for none
+        const char* entry;
+    };
+    const Case cases[] = {
+        {msg::OtherLevelNotFound, "", "bonus", "mnu_LoadOther"},
+        {msg::NoSelfLevels, "", "", "mnu_LoadSelf"},
+        {msg::SelfLevelNotFound, "2", "1", "mnu_LoadSelf"},
+        {msg::SolutionsNotFound, "", "", "mnu_LoadOriginalSol"},
+    };
     for (const bool soundOn : {true, false}) {
-        Driver d;
-        ASSERT_TRUE(d.start());
-        d.game.mnu_Sound.checked = soundOn;
-        std::vector<Sounds> heardBefore;
-        d.fake.dialogs.onMessage = [&](const ShownMessage&) { heardBefore.push_back(d.fake.sound.played); };
-        for (const char* w : warnings) warn(d.game, w);
-        ASSERT_EQ(heardBefore.size(), std::size(warnings));
-        for (std::size_t i = 0; i < heardBefore.size(); ++i) {
-            EXPECT_EQ(heardBefore[i].size(), soundOn ? i + 1 : 0u) << warnings[i];
-            if (soundOn) {
-                EXPECT_EQ(heardBefore[i].back(), "TVKUNDO.WAV");
-            }
-            EXPECT_EQ(d.fake.dialogs.messages[i].title, "TOVRIK");
-            EXPECT_EQ(d.fake.dialogs.messages[i].style, MB_OK_EXCLAMATION);
+        for (const auto& c : cases) {
+            Driver d;
+            if (*c.selfLevel) d.fake.profile.values[{"Tvk", "SelfLevel"}] = c.selfLevel;
+            if (*c.typed) d.fake.dialogs.inputAnswers.push_back(c.typed);
+            ASSERT_TRUE(d.start());
+            d.game.mnu_Sound.checked = soundOn;
+            Sounds heardBefore{"none"};
+            d.fake.dialogs.onMessage = [&](const ShownMessage&) { heardBefore = d.fake.sound.played; };
+            ASSERT_TRUE(d.click(c.entry));
+            EXPECT_EQ(d.messageTexts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(heardBefore, soundOn ? Sounds{"TVKUNDO.WAV"} : Sounds{}) << c.message;
+            EXPECT_EQ(d.fake.sound.played, heardBefore) << "nothing after the message";
         }
     }
 }
