@@ -1,6 +1,7 @@
 #include "platform/qt/about_dialog.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,8 @@
 namespace tovrik {
 
 namespace {
+
+const QColor LightGrey(192, 192, 192);
 
 // A picture that opens an address when clicked.
 class LinkLabel : public QLabel {
@@ -53,32 +56,52 @@ AboutDialog::AboutDialog(GameState& game, QWidget* parent) : QDialog(parent), ga
     setFixedSize(AboutWindow::ClientWidth, AboutWindow::ClientHeight);
     setModal(true);
     setObjectName("frm_About");
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, LightGrey);
+    pal.setColor(QPalette::Button, LightGrey);
+    setPalette(pal);
+    setAutoFillBackground(true);
 
     icon_ = new SurfaceView(&about.pic_Icon, this);
+    icon_->setObjectName("pic_Icon");
     icon_->setGeometry(16, 16, 32, 32);
 
-    picture(":/about/title.png", "TOVRIK 1.0", QRect(48, 8, 357, 49), false)->setObjectName("img_Title");
-    if (about.img_Notice0.visible) picture(":/about/notice.png", "Freeware puzzle game from Orvanta", QRect(48, 56, 308, 29), false);
-    if (about.img_Author0.visible) picture(":/about/author.png", "by the team", QRect(48, 80, 91, 29), false);
+    picture("img_Title", ":/about/title.png", "TOVRIK 1.0", QRect(48, 8, 357, 49), TextKind::Title);
+    picture("img_Notice0", ":/about/notice.png", "Freeware puzzle game from Orvanta", QRect(48, 56, 308, 29),
+            TextKind::Line)
+        ->setVisible(about.img_Notice0.visible);
+    picture("img_Author0", ":/about/author.png", "by Orvanta", QRect(48, 80, 91, 29), TextKind::Line)
+        ->setVisible(about.img_Author0.visible);
     const QRect winPlaces[4] = {{48, 56, 101, 29}, {48, 80, 221, 29}, {48, 56, 140, 29}, {48, 80, 250, 29}};
     const char* winTexts[4] = {"Well done !", "Ready to enter next level ...", "Congratulation !",
                                "You have completed all levels !"};
     for (int i = 0; i < 4; ++i) {
-        if (!about.img_Win[static_cast<std::size_t>(i)].visible) continue;
-        picture(QString(":/about/win%1.png").arg(i), winTexts[i], winPlaces[i], false)->setObjectName(QString("img_Win%1").arg(i));
+        picture(QString("img_Win%1").arg(i), QString(":/about/win%1.png").arg(i), winTexts[i], winPlaces[i],
+                TextKind::Line)
+            ->setVisible(about.img_Win[static_cast<std::size_t>(i)].visible);
     }
+
     const auto& a = makerAddresses();
-    struct Link { const char* res; std::string text; QRect where; std::function<void()> click; const char* name; };
-    const Link links[4] = {
-        {":/about/web0.png", a.webHost, {48, 120, 162, 26}, [this] { img_Web_Click(game_, 0); }, "img_Web0"},
-        {":/about/web1.png", a.secondWebHost, {48, 152, 192, 26}, [this] { img_Web_Click(game_, 1); }, "img_Web1"},
-        {":/about/email0.png", a.supportMail, {48, 184, 192, 26}, [this] { img_Email_Click(game_, 0); }, "img_Email0"},
-        {":/about/email1.png", a.webmasterMail, {48, 216, 215, 26}, [this] { img_Email_Click(game_, 1); }, "img_Email1"},
+    struct Link {
+        const char* name;
+        const char* res;
+        std::string text;
+        QRect where;
+        std::function<void()> click;
     };
+    const Link links[4] = {
+        {"img_Web0", ":/about/web0.png", a.webHost, {48, 120, 162, 26}, [this] { img_Web_Click(game_, 0); }},
+        {"img_Web1", ":/about/web1.png", a.secondWebHost, {48, 152, 192, 26},
+         [this] { img_Web_Click(game_, 1); }},
+        {"img_Email0", ":/about/email0.png", a.supportMail, {48, 184, 192, 26}, [this] { img_Email_Click(game_, 0); }},
+        {"img_Email1", ":/about/email1.png", a.webmasterMail, {48, 216, 215, 26},
+         [this] { img_Email_Click(game_, 1); }},
+    };
+    const QCursor cursor = linkCursor();
     for (const auto& l : links) {
-        auto* label = static_cast<LinkLabel*>(picture(l.res, QString::fromStdString(l.text), l.where, true));
+        auto* label = static_cast<LinkLabel*>(picture(l.name, l.res, QString::fromStdString(l.text), l.where, TextKind::Link));
         label->onClick = l.click;
-        label->setObjectName(l.name);
+        label->setCursor(cursor);
     }
 
     auto* ok = new QPushButton(QString::fromStdString(about.btn_Ok.caption), this);
@@ -95,35 +118,62 @@ AboutDialog::AboutDialog(GameState& game, QWidget* parent) : QDialog(parent), ga
         frm_About_tmr_Icon_Timer(game_);
         icon_->update();
     });
-    timer_.start(about.tmr_Icon.interval);
+    if (about.tmr_Icon.enabled && about.tmr_Icon.interval > 0) timer_.start(about.tmr_Icon.interval);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen) move(about.left + screen->geometry().x(), about.top + screen->geometry().y());
 }
 
-QLabel* AboutDialog::picture(const QString& resource, const QString& fallbackText, QRect where, bool link) {
-    QLabel* label = link ? new LinkLabel(this) : new QLabel(this);
+QLabel* AboutDialog::picture(const QString& name, const QString& resource, const QString& fallbackText, QRect where,
+                             TextKind kind) {
+    QLabel* label = kind == TextKind::Link ? new LinkLabel(this) : new QLabel(this);
+    label->setObjectName(name);
     label->setGeometry(where);
     const QPixmap pix(resource);
     if (!pix.isNull()) {
         label->setPixmap(pix);
         label->setScaledContents(true);
-    } else {
-        label->setText(fallbackText);
-        label->setStyleSheet(link ? "color: #0000c0;" : "color: #202020;");
+        return label;
     }
-    if (link) label->setCursor(linkCursor());
+    // No picture: the same words, drawn to fill the control as the picture would.
+    label->setText(fallbackText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont font("DejaVu Sans");
+    QPalette pal = label->palette();
+    switch (kind) {
+        case TextKind::Title:
+            font.setFamily("DejaVu Serif");
+            font.setBold(true);
+            font.setPixelSize(38);
+            pal.setColor(QPalette::WindowText, QColor(192, 0, 0));
+            break;
+        case TextKind::Line:
+            font.setBold(true);
+            font.setPixelSize(15);
+            pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+            break;
+        case TextKind::Link:
+            font.setPixelSize(14);
+            font.setUnderline(true);
+            pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+            break;
+    }
+    // Smaller letters rather than a clipped word: the control's size is fixed.
+    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(fallbackText) > where.width() - 2)
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+    label->setPalette(pal);
     return label;
 }
 
 void AboutDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    // Line1: an etched rule between the texts and the links.
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(192, 192, 192));
     painter.setPen(QPen(QColor(128, 128, 128), 1));
     painter.drawLine(56, 112, 480, 112);
     painter.setPen(QPen(QColor(255, 255, 255), 1));
     painter.drawLine(56, 113, 480, 113);
-    QDialog::paintEvent(event);
 }
 
 }  // namespace tovrik

@@ -17,11 +17,15 @@ class AboutDialog : public QDialog {
 public:
     AboutDialog(GameState& game, QWidget* parent);
 
+    // The look of a text drawn where its picture is missing.
+    enum class TextKind { Title, Line, Link };
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* picture(const QString& resource, const QString& fallbackText, QRect where, bool link);
+    QLabel* picture(const QString& name, const QString& resource, const QString& fallbackText, QRect where,
+                    TextKind kind);
 
     GameState& game_;
     SurfaceView* icon_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -98,18 +99,29 @@ void QtAddress::OpenAddress(const std::string& url) { QDesktopServices::openUrl(
 void QtHelp::OpenHelpContents(const std::string& file) {
     if (!browser_) {
         browser_ = new QTextBrowser();
+        browser_->setObjectName("helpWindow");
         browser_->setAttribute(Qt::WA_DeleteOnClose);
         browser_->setWindowTitle("TOVRIK HELP");
         browser_->resize(640, 520);
         browser_->setOpenExternalLinks(true);
     }
     const QString path = QDir::current().absoluteFilePath(q(file));
-    if (QFileInfo(path).isFile()) {
-        browser_->setSearchPaths({QDir::currentPath()});
-        browser_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+    QFile in(path);
+    if (QFileInfo(path).isFile() && in.open(QIODevice::ReadOnly) && in.size() > 0) {
+        in.close();
+        // Read afresh at every opening, so the reader always starts at the contents
+        // and a changed help file shows.
+        QUrl url = QUrl::fromLocalFile(path);
+        browser_->setSearchPaths({QFileInfo(path).absolutePath()});
+        if (browser_->source().adjusted(QUrl::RemoveFragment) == url) browser_->reload();
+        url.setFragment("contents");
+        browser_->setSource(url, QTextDocument::HtmlResource);
+        browser_->clearHistory();
     } else {
-        browser_->setHtml("<h2>TOVRIK</h2><p>The help file <b>" + q(file).toHtmlEscaped() +
-                          "</b> was not found in the game directory.</p>");
+        browser_->setSource(QUrl());
+        browser_->setHtml("<h2>TOVRIK HELP</h2><p>The help file <b>" + q(file).toHtmlEscaped() +
+                          "</b> could not be read from the game directory<br><tt>" +
+                          QDir::currentPath().toHtmlEscaped() + "</tt>.</p>");
     }
     browser_->show();
     browser_->raise();
