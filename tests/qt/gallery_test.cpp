@@ -1,0 +1,90 @@
+// Pictures of the game in every look a player can choose: level 1 in each
+// scenery with each character, both backgrounds, the shimmer of a crate on
+// a goal through its four phases, and the crisp double-size picture of a
+// high-density screen. Saved under the build tree to be looked at.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "driver.h"
+#include "qt_fixture.h"
+#include "render/animations.h"
+#include "render/appearance.h"
+
+using namespace tovrik;
+using namespace tovrik::testing;
+
+namespace {
+
+QString galleryDir() {
+    const QString dir = QString(TOVRIK_SCREENSHOT_DIR) + "/gallery";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+std::string shippedLevels() {
+    QFile f(TOVRIK_LEVEL_FILE);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+}
+
+QImage client(QtGame& g) {
+    g.window->sync();
+    return g.window->centralWidget()->grab().toImage();
+}
+
+TEST(Gallery, EverySceneryWithEachCharacterAndBothBackgrounds) {
+    QtGame g(shippedLevels());
+    ASSERT_TRUE(g.sheetsLoaded);
+    ASSERT_TRUE(g.start());
+    for (std::int16_t man = 0; man < 2; ++man) {
+        g.window->run([&] { mnu_Man_Click(g.game, man); });
+        for (std::int16_t s = 0; s < 7; ++s) {
+            g.window->run([&] { mnu_Scenery_Click(g.game, static_cast<std::int16_t>(s + 2)); });
+            const QImage shot = client(g);
+            ASSERT_EQ(shot.size(), QSize(640, 442));
+            ASSERT_TRUE(shot.save(galleryDir() + QString("/scenery%1_%2.png").arg(s + 1).arg(man == 0 ? "tibbo" : "wenna")));
+        }
+    }
+    for (std::int16_t b = 0; b < 2; ++b) {
+        g.window->run([&] { mnu_Back_Click(g.game, b); });
+        ASSERT_TRUE(client(g).save(galleryDir() + QString("/background_%1.png").arg(b == 0 ? "green" : "blue")));
+    }
+}
+
+TEST(Gallery, TheShimmerOfCratesOnGoals) {
+    QtGame g(record({"#########", "#*  .  *#", "# $@    #", "#*     *#", "#########"}, 5, 4));
+    ASSERT_TRUE(g.start());
+    QImage strip(4 * 96, 96, QImage::Format_RGB32);
+    for (int phase = 0; phase < 4; ++phase) {
+        g.window->run([&] { tmr_Goal_Timer(g.game); });
+        const QImage shot = client(g);
+        ASSERT_TRUE(shot.save(galleryDir() + QString("/shimmer_phase%1.png").arg(phase + 1)));
+        // The crate on the goal at board (6, 5), three times its size.
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) strip.setPixel(96 * phase + x, y, shot.pixel(6 * 32 + x / 3, 5 * 32 + y / 3));
+    }
+    ASSERT_TRUE(strip.save(galleryDir() + "/shimmer_strip.png"));
+}
+
+TEST(Gallery, ADoubleDensityScreenShowsEveryPixelAsTwoByTwo) {
+    if (qgetenv("QT_SCALE_FACTOR") != "2") GTEST_SKIP() << "runs with QT_SCALE_FACTOR=2";
+    QtGame g(shippedLevels());
+    ASSERT_TRUE(g.start());
+    QTest::qWait(150);
+    const QImage shot = g.window->centralWidget()->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(1280, 884));
+    ASSERT_TRUE(shot.save(galleryDir() + "/double_density.png"));
+    int blurred = 0;
+    for (int y = 0; y < 884; y += 2)
+        for (int x = 0; x < 1280; x += 2) {
+            const QRgb p = shot.pixel(x, y);
+            blurred += shot.pixel(x + 1, y) != p || shot.pixel(x, y + 1) != p || shot.pixel(x + 1, y + 1) != p;
+        }
+    EXPECT_EQ(blurred, 0);
+}
+
+}  // namespace
