@@ -15,7 +15,8 @@ std::string solutionFileName(GameState& game) {
         case Origin::Original: return "tvksol." + std::to_string(game.LevelNumber);
         case Origin::SelfEdited: return "selfsol." + trimSpaces(game.SelfLevelName);
         case Origin::Other: return "othersol." + trimSpaces(game.OtherLevelName);
-        case Origin::NewLevel: return "selfsol." + std::to_string(GetProfileInt(game, "SelfLevel", 0) + 1);
+        case Origin::NewLevel:
+            return "selfsol." + std::to_string(static_cast<std::int64_t>(GetProfileInt(game, "SelfLevel", 0)) + 1);
     }
     return {};
 }

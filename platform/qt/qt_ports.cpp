@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QStringList>
@@ -25,11 +26,19 @@ int QtDialogs::MsgBox(const std::string& text, const std::string& title, int sty
     box.setText(q(text));
     if (style == MB_YESNO_QUESTION) {
         box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        QAbstractButton* yes = box.addButton(QMessageBox::Yes);
+        QAbstractButton* no = box.addButton(QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-        const int answer = box.exec() == QMessageBox::Yes ? ID_YES : ID_NO;
+        // The question has only Yes and No: Escape or the close box must not
+        // count as No, which would throw the player's work away.
+        QAbstractButton* neither = box.addButton(QString(), QMessageBox::RejectRole);
+        neither->hide();
+        box.setEscapeButton(neither);
+        do {
+            box.exec();
+        } while (box.clickedButton() != yes && box.clickedButton() != no);
         if (parent) parent->activateWindow();
-        return answer;
+        return box.clickedButton() == yes ? ID_YES : ID_NO;
     }
     box.setIcon(QMessageBox::Warning);
     box.setStandardButtons(QMessageBox::Ok);

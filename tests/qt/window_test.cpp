@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 
 #include "driver.h"
@@ -76,6 +77,28 @@ TEST(QtWindow, DisabledShortcutsDoNothingAndTheMenuMirrorsItsModel) {
     EXPECT_FALSE(g.window->action("mnu_DisBanner")->isEnabled());
     QTest::keyClick(g.window->boardView(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(g.game.StepCount, 0) << "Ctrl+N restarts the level";
+}
+
+TEST(QtWindow, TheQuestionAnswersOnlyWithYesOrNo) {
+    QtGame g(record({"####", "#@ #", "####"}, 3, 3));
+    ASSERT_TRUE(g.start());
+    int escapes = 0;
+    QTimer answer;
+    answer.setInterval(30);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (escapes < 2) {
+            ++escapes;  // Escape, then the close box: neither may count as an answer
+            if (escapes == 1) QTest::keyClick(box, Qt::Key_Escape);
+            else box->close();
+            return;
+        }
+        box->button(QMessageBox::No)->click();
+    });
+    answer.start();
+    EXPECT_EQ(g.dialogs.MsgBox("Save the edited level?", "TOVRIK", MB_YESNO_QUESTION), ID_NO);
+    EXPECT_EQ(escapes, 2);
 }
 
 TEST(QtWindow, TheCloseButtonEndsTheGameLikeExit) {
