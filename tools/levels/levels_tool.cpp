@@ -363,7 +363,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         if (!Usage.count(command) || command.empty()) throw BadInput{"unknown command '" + command + "' (see --help)"};
         const std::vector<std::string> rest(args.begin() + 1, args.end());
-        static const std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> Spec = {
+        static const std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> OptionsOf = {
             {"import", {{"--prefix", "--dir"}, {"--force"}}},
             {"export", {{"-n"}, {}}},
             {"pack", {{"-o"}, {"--force"}}},
@@ -371,8 +371,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             {"solve", {{"-n", "--time", "--memory", "-o"}, {"--optimal"}}},
             {"check", {{"--time", "--memory"}, {}}},
         };
-        const auto& spec = Spec.at(command);
-        const Options o = parseOptions(rest, spec.first, spec.second);
+        const auto& accepted = OptionsOf.at(command);
+        const Options o = parseOptions(rest, accepted.first, accepted.second);
         if (o.help) {
             out << Usage.at(command);
             return ExitOk;
