@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "editor/edit_bar.h"
+#include "editor/level_check.h"
+
 #include "core/undo.h"
 #include "driver.h"
 #include "shell/messages.h"
@@ -69,6 +74,42 @@ TEST(Sound, TheUndoSoundComesJustBeforeEachWarning) {
             EXPECT_EQ(heardBefore, soundOn ? Sounds{"TVKUNDO.WAV"} : Sounds{}) << c.message;
             EXPECT_EQ(d.fake.sound.played, heardBefore) << "nothing after the message";
         }
+    }
+}
+
+// The editor's warnings, each reached through the edit bar and the mouse.
+TEST(Sound, TheUndoSoundComesJustBeforeEachEditorWarning) {
+    struct Case {
+        const char* message;
+        std::function<void(GameState&)> act;
+    };
+    const int manX = 2 + 9, manY = 2 + 6;  // the fresh level's man, with the board at window cell (2, 2)
+    const Case cases[] = {
+        {msg::InvalidPosition, [](GameState& g) { Form_MouseDown(g, 1, 0, 5, 5); }},
+        {msg::SetManPosition,
+         [=](GameState& g) {
+             ssr_Object_Click(g, 2);
+             Form_MouseDown(g, 1, 0, 32 * manX + 3, 32 * manY + 3);
+             btn_Test_Click(g);
+         }},
+        {msg::ObjectsNotEqualGoals,
+         [=](GameState& g) {
+             ssr_Object_Click(g, 4);
+             Form_MouseDown(g, 1, 0, 32 * (manX + 1) + 3, 32 * manY + 3);
+             btn_Test_Click(g);
+         }},
+    };
+    for (const auto& c : cases) {
+        Driver d;
+        d.fake.window.width = 800;
+        d.fake.window.height = 600;
+        ASSERT_TRUE(d.start());
+        ASSERT_TRUE(d.click("mnu_Edit"));
+        Sounds heardBefore{"none"};
+        d.fake.dialogs.onMessage = [&](const ShownMessage&) { heardBefore = d.fake.sound.played; };
+        c.act(d.game);
+        EXPECT_EQ(d.messageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(heardBefore, Sounds{"TVKUNDO.WAV"}) << c.message;
     }
 }
 
