@@ -25,12 +25,6 @@ QString galleryDir() {
     return dir;
 }
 
-std::string shippedLevels() {
-    QFile f(TOVRIK_LEVEL_FILE);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll().toStdString();
-}
-
 QImage client(QtGame& g) {
     g.window->sync();
     return g.window->centralWidget()->grab().toImage();

@@ -20,6 +20,13 @@
 
 namespace tovrik::testing {
 
+// The level file the game ships.
+inline std::string shippedLevels() {
+    QFile f(TOVRIK_LEVEL_FILE);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+}
+
 class QtGame {
 public:
     // levels: the level file's content.

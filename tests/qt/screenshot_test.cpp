@@ -16,12 +16,6 @@ using namespace tovrik::testing;
 
 namespace {
 
-std::string shippedLevels() {
-    QFile f(TOVRIK_LEVEL_FILE);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll().toStdString();
-}
-
 TEST(Screenshot, MainWindowWithLevelOne) {
     const std::string levels = shippedLevels();
     ASSERT_GE(levels.size(), 280u);

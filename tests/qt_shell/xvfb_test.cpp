@@ -23,12 +23,6 @@ using namespace tovrik::testing;
 
 namespace {
 
-std::string shippedLevels() {
-    QFile f(TOVRIK_LEVEL_FILE);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll().toStdString();
-}
-
 TEST(Screenshot, TheSplash) {
     QtGame g(shippedLevels());
     ASSERT_TRUE(g.sheetsLoaded);
