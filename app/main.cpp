@@ -14,7 +14,7 @@
 #include "shell/messages.h"
 #include "shell/startup.h"
 #ifdef TOVRIK_HAVE_AUDIO
-#include "platform/audio/audio_ports.h"
+#include "platform/qt/audio/audio_ports.h"
 #endif
 
 int main(int argc, char** argv) {
