@@ -29,6 +29,11 @@ struct Bits {
     bool test(int i) const { return (w[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u; }
     void set(int i) { w[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63); }
     void reset(int i) { w[static_cast<std::size_t>(i >> 6)] &= ~(std::uint64_t{1} << (i & 63)); }
+    int count() const {
+        int n = 0;
+        for (auto x : w) n += std::popcount(x);
+        return n;
+    }
     bool operator==(const Bits&) const = default;
 };
 
@@ -81,10 +86,15 @@ private:
     bool frozen(const Bits& crates, int c);
     bool axisBlocked(const Bits& crates, int c, int axis);
     bool pushDeadlocks(const Bits& crates, int b);
+    std::uint32_t chooseCorral(const Bits& crates, const std::array<int, BoardCells>& area, int areaCount);
+    bool corralDeadlocked(const Bits& corralCrates, int man);
+    bool subSearchFails(const Bits& crates, int man);
     std::uint32_t find(std::uint64_t key, const Bits& crates, std::uint16_t man) const;
     void insertKey(std::uint64_t key, std::uint32_t idx);
     bool enqueue(std::uint32_t node, std::uint16_t g, int priority);
-    int priority(int g, int h) const { return mode_ == Mode::PushOptimal ? g + h : 3 * h + g / 2; }
+    // Fast mode leans on the bound a little more than A*: greedier weights
+    // ran into long blind searches on levels of many crates.
+    int priority(int g, int h) const { return mode_ == Mode::PushOptimal ? g + h : 5 * h + 4 * g; }
     std::string movesTo(std::uint32_t idx, int& pushes) const;
 
     Mode mode_;
@@ -124,7 +134,34 @@ private:
     std::vector<std::uint32_t> buckets_;  // head entry + 1 of each priority
     int cursor_ = 0;
     bool memoryOut_ = false;
+
+    // corrals: areas the man cannot reach, shut off by crates. Each area met
+    // while a position is looked at gets a label of its own.
+    std::array<std::uint32_t, BoardCells> corralMark_{};
+    std::uint32_t corralLabel_ = 0;
+    std::array<int, BoardCells> corralCells_{};
+    // the small search that tries to place a corral's crates, the rest of
+    // the crates taken away; its memory is set aside once
+    struct SubNode {
+        Bits crates;
+        std::uint16_t man;
+    };
+    std::vector<SubNode> sub_;
+    std::vector<std::uint32_t> subTable_;  // node index + 1, 0 empty
+    std::vector<std::uint32_t> subStack_;
+    struct CacheEntry {
+        std::uint64_t key;
+        std::uint8_t deadlocked;  // 0 unknown, 1 deadlocked, 2 not
+    };
+    std::vector<CacheEntry> corralCache_;
 };
+
+constexpr std::uint32_t CorralDeadlocked = 0xffffffffu;
+// The corral searches are kept small: bigger ones cost more time than the
+// positions they save.
+constexpr std::size_t SubBudget = 100;
+constexpr int SubCrates = 3;
+constexpr std::size_t CorralCacheSize = std::size_t{1} << 16;
 
 bool Search::prepare(Result& r) {
     for (int i = 0; i < BoardCells; ++i) {
@@ -259,6 +296,153 @@ bool Search::pushDeadlocks(const Bits& crates, int b) {
     return false;
 }
 
+// A corral is an area the man cannot reach, shut off by its own crates. Until
+// one of its crates moves nothing inside it changes, and the man can get at
+// its crates only from his present area, since every cell next to them is
+// either his or the corral's. When none of its crates can be pushed out
+// towards the man (pushes onto dead cells, or into a freeze among the
+// corral's own crates, do not count: nothing outside can undo those) the
+// first push of any solution that touches the corral goes into it, and it
+// can be made now as well as later without a push more. So only the pushes
+// into one such corral need trying, and a corral that needs work but takes
+// no push at all can never be finished. Returns the label of the corral
+// whose pushes are to be tried, 0 for none, or CorralDeadlocked.
+std::uint32_t Search::chooseCorral(const Bits& crates, const std::array<int, BoardCells>& area, int areaCount) {
+    const std::uint32_t mine = stamp_;  // the man's area, as the last flood marked it
+    const std::uint32_t base = corralLabel_;
+    std::uint32_t best = 0;
+    int bestPushes = 0;
+    Bits bestCrates;
+    for (int q = 0; q < areaCount; ++q) {
+        for (int d0 = 0; d0 < 4; ++d0) {
+            const int start = next_[area[q]][d0];
+            if (start < 0 || !crates.test(start) || corralMark_[start] > base) continue;
+            const std::uint32_t label = ++corralLabel_;
+            int count = 0;
+            corralCells_[count++] = start;
+            corralMark_[start] = label;
+            bool work = false;
+            Bits own;
+            for (int i = 0; i < count; ++i) {
+                const int x = corralCells_[i];
+                if (crates.test(x)) {
+                    own.set(x);
+                    work |= !goal_[x];
+                } else {
+                    work |= goal_[x];
+                }
+                for (int d = 0; d < 4; ++d) {
+                    const int n = next_[x][d];
+                    if (n < 0 || !walkable_[n] || seen_[n] == mine || corralMark_[n] == label) continue;
+                    corralMark_[n] = label;
+                    corralCells_[count++] = n;
+                }
+            }
+            if (!work) continue;
+            int inward = 0;
+            bool outward = false;
+            for (int i = 0; i < count && !outward; ++i) {
+                const int c = corralCells_[i];
+                if (!crates.test(c)) continue;
+                for (int d = 0; d < 4; ++d) {
+                    const int m = next_[c][(d + 2) % 4];
+                    const int b = next_[c][d];
+                    if (m < 0 || seen_[m] != mine || b < 0 || !crateFloor_[b] || crates.test(b) || dead_[b]) continue;
+                    Bits moved = own;
+                    moved.reset(c);
+                    moved.set(b);
+                    if (pushDeadlocks(moved, b)) continue;
+                    if (seen_[b] == mine) {
+                        outward = true;
+                        break;
+                    }
+                    ++inward;
+                }
+            }
+            if (outward) continue;
+            if (inward == 0) return CorralDeadlocked;
+            if (best == 0 || inward < bestPushes) best = label, bestPushes = inward, bestCrates = own;
+        }
+    }
+    if (best != 0 && bestCrates.count() <= SubCrates && corralDeadlocked(bestCrates, area[0])) return CorralDeadlocked;
+    return best;
+}
+
+// Whether the corral's crates, alone on the board, can never all stand on
+// goals: then with the other crates back in the way they cannot either. The
+// answer is kept, and a search that runs out of its budget says no.
+bool Search::corralDeadlocked(const Bits& corralCrates, int man) {
+    flood(corralCrates, man);
+    std::uint64_t key = zMan_[topLeft_];
+    for (int w = 0; w < Words; ++w)
+        for (std::uint64_t bits = corralCrates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
+            key ^= zCrate_[static_cast<std::size_t>(64 * w + std::countr_zero(bits))];
+    CacheEntry& e = corralCache_[key & (CorralCacheSize - 1)];
+    if (e.key == key && e.deadlocked != 0) return e.deadlocked == 1;
+    const bool dead = subSearchFails(corralCrates, topLeft_);
+    e = CacheEntry{key, static_cast<std::uint8_t>(dead ? 1 : 2)};
+    return dead;
+}
+
+// Depth first over pushes of the given crates; true only when every
+// position was tried and none has them all on goals.
+bool Search::subSearchFails(const Bits& start, int man) {
+    const std::size_t mask = subTable_.size() - 1;
+    std::fill(subTable_.begin(), subTable_.end(), 0u);
+    sub_.clear();
+    subStack_.clear();
+    auto keyOf = [&](const Bits& b, int m) {
+        std::uint64_t k = static_cast<std::uint64_t>(m) * 0x9e3779b97f4a7c15ull;
+        for (auto w : b.w) k = (k ^ w) * 0xff51afd7ed558ccdull;
+        return k ^ (k >> 31);
+    };
+    auto add = [&](const Bits& b, int m) {
+        for (std::size_t h = keyOf(b, m) & mask;; h = (h + 1) & mask) {
+            const std::uint32_t v = subTable_[h];
+            if (v == 0) {
+                sub_.push_back(SubNode{b, static_cast<std::uint16_t>(m)});
+                subTable_[h] = static_cast<std::uint32_t>(sub_.size());
+                subStack_.push_back(static_cast<std::uint32_t>(sub_.size() - 1));
+                return;
+            }
+            if (sub_[v - 1].man == m && sub_[v - 1].crates == b) return;
+        }
+    };
+    auto placed = [&](const Bits& b) {
+        for (int w = 0; w < Words; ++w)
+            if (b.w[static_cast<std::size_t>(w)] & ~goalBits_.w[static_cast<std::size_t>(w)]) return false;
+        return true;
+    };
+    if (placed(start)) return false;
+    add(start, man);
+    while (!subStack_.empty()) {
+        const SubNode node = sub_[subStack_.back()];
+        subStack_.pop_back();
+        flood(node.crates, node.man);
+        std::array<int, BoardCells> area;
+        const int areaCount = reachCount_;
+        std::copy(reach_.begin(), reach_.begin() + areaCount, area.begin());
+        for (int q = 0; q < areaCount; ++q) {
+            const int m = area[q];
+            for (int d = 0; d < 4; ++d) {
+                const int c = next_[m][d];
+                if (c < 0 || !node.crates.test(c)) continue;
+                const int b = next_[c][d];
+                if (b < 0 || !crateFloor_[b] || node.crates.test(b) || dead_[b]) continue;
+                Bits child = node.crates;
+                child.reset(c);
+                child.set(b);
+                if (pushDeadlocks(child, b)) continue;
+                if (placed(child)) return false;
+                if (sub_.size() >= SubBudget) return false;
+                flood(child, c);
+                add(child, topLeft_);
+            }
+        }
+    }
+    return true;
+}
+
 std::uint32_t Search::find(std::uint64_t key, const Bits& crates, std::uint16_t man) const {
     const std::size_t mask = tableSize_ - 1;
     for (std::size_t h = key & mask;; h = (h + 1) & mask) {
@@ -367,6 +551,15 @@ Result Search::run() {
     }
     buckets_.assign(1 << 15, 0);
     cursor_ = static_cast<int>(buckets_.size());
+    // corrals are judged by whether their crates can reach goals, which
+    // says something only when every crate must end on one
+    const bool corrals = exact_;
+    if (corrals) {
+        sub_.reserve(SubBudget);
+        subStack_.reserve(SubBudget);
+        subTable_.assign(std::bit_ceil(2 * SubBudget), 0);
+        corralCache_.assign(CorralCacheSize, CacheEntry{0, 0});
+    }
 
     const int h0 = lowerBound(start);
     if (h0 >= NoPath) return finish(Verdict::Unsolvable);
@@ -392,6 +585,10 @@ Result Search::run() {
             r.timeLimitHit = true;
             return finish(Verdict::Unknown);
         }
+        if (limits_.nodes != 0 && r.nodes > limits_.nodes) {
+            r.nodeLimitHit = true;
+            return finish(Verdict::Unknown);
+        }
         const Bits crates = cur.crates;
         const std::uint64_t crateKey = cur.crateKey;
         const std::uint16_t g = static_cast<std::uint16_t>(cur.g + 1);
@@ -400,11 +597,13 @@ Result Search::run() {
         std::array<int, BoardCells> area;
         const int areaCount = reachCount_;
         std::copy(reach_.begin(), reach_.begin() + areaCount, area.begin());
+        const std::uint32_t corral = corrals ? chooseCorral(crates, area, areaCount) : 0;
+        if (corral == CorralDeadlocked) continue;
         for (int q = 0; q < areaCount; ++q) {
             const int m = area[q];
             for (int d = 0; d < 4; ++d) {
                 const int c = next_[m][d];
-                if (c < 0 || !crates.test(c)) continue;
+                if (c < 0 || !crates.test(c) || (corral != 0 && corralMark_[c] != corral)) continue;
                 const int b = next_[c][d];
                 if (b < 0 || !crateFloor_[b] || crates.test(b) || (exact_ && dead_[b])) continue;
                 Bits child = crates;

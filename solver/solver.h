@@ -21,6 +21,9 @@ enum class Verdict { Solved, Unsolvable, Unknown };
 struct Limits {
     double seconds = 10.0;
     std::size_t memoryBytes = std::size_t{1} << 30;  // positions, table and queue together
+    // positions expanded at most, 0 for no limit: unlike the time, a limit
+    // that ends the search at the same place on every machine
+    std::uint64_t nodes = 0;
 };
 
 struct Result {
@@ -29,6 +32,7 @@ struct Result {
     int pushes = 0;
     std::uint64_t nodes = 0;  // positions expanded
     bool timeLimitHit = false;
+    bool nodeLimitHit = false;
     bool memoryLimitHit = false;
     bool badLevel = false;  // no man, or no goal: nothing to search
     double seconds = 0.0;
