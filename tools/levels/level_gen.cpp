@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/step_rules.h"
+#include "solver/matching.h"
 
 namespace tovrik::levelgen {
 
@@ -148,6 +149,41 @@ std::array<bool, BoardCells> liveCells(const Cells& f) {
     return live;
 }
 
+// Pushes a lone crate needs from each cell to each goal, the man free to go
+// anywhere; NoPath where it cannot get there.
+std::vector<std::array<std::uint16_t, BoardCells>> goalDistances(const Cells& f) {
+    std::vector<std::array<std::uint16_t, BoardCells>> all;
+    for (int g = 0; g < BoardCells; ++g) {
+        if (!f.goal[g]) continue;
+        auto& dist = all.emplace_back();
+        dist.fill(solver::NoPath);
+        dist[g] = 0;
+        std::vector<int> queue{g};
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            const int c = queue[q];
+            for (int d = 0; d < 4; ++d) {
+                const int p = f.next[c][d];
+                if (p < 0 || !f.open[p] || dist[p] != solver::NoPath) continue;
+                const int man = f.next[p][d];
+                if (man < 0 || !f.open[man]) continue;
+                dist[p] = static_cast<std::uint16_t>(dist[c] + 1);
+                queue.push_back(p);
+            }
+        }
+    }
+    return all;
+}
+
+// The least total of pushes that brings every crate of a position to a goal
+// of its own: the solver's lower bound.
+int matchedDistance(const std::vector<std::array<std::uint16_t, BoardCells>>& dist, const std::uint16_t* s, int k) {
+    std::array<std::uint16_t, MaxCrates * MaxCrates> cost{};
+    const int rows = static_cast<int>(dist.size());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < k; ++c) cost[static_cast<std::size_t>(r * k + c)] = dist[static_cast<std::size_t>(r)][s[c]];
+    return solver::minCostAssignment(cost.data(), rows, k);
+}
+
 // Crate lists are short: insertion sort, and no false alarms from the
 // compiler about std::sort on small arrays.
 void sortCrates(std::uint16_t* a, int k) {
@@ -281,10 +317,12 @@ constexpr Template Templates[] = {
 
 }  // namespace
 
-std::optional<Grid> buildRoom(std::mt19937& rng, int blocksWide, int blocksHigh) {
+std::optional<Grid> buildRoom(std::mt19937& rng, int blocksWide, int blocksHigh, bool wholeBoard) {
     const int w = 3 * blocksWide, h = 3 * blocksHigh;
-    if (w < 3 || h < 3 || w + 2 > 16 || h + 2 > 13) return std::nullopt;
-    const int col0 = 2 + (16 - (w + 2)) / 2, row0 = (13 - (h + 2)) / 2;
+    const int cols = wholeBoard ? BoardCols : 16, rows = wholeBoard ? BoardRows : 13;
+    if (w < 3 || h < 3 || w + 2 > cols || h + 2 > rows) return std::nullopt;
+    // the first inside cell; its walls lie one cell further out
+    const int col0 = (BoardCols - cols) / 2 + 1 + (cols - (w + 2)) / 2, row0 = 1 + (rows - (h + 2)) / 2;
     // inside cells, true = wall
     std::vector<bool> wall(static_cast<std::size_t>(w * h), false);
     auto inner = [&](int x, int y) -> std::vector<bool>::reference {
@@ -384,13 +422,14 @@ void trimWalls(Grid& g) {
 }
 
 // The level in the middle of the board's upper 13 rows: the bottom row is
-// only partly visible, and the counters cover the top corners.
-Grid centred(const Grid& g) {
+// only partly visible, and the counters cover the top corners. A level made
+// for the whole board goes in the middle of all 14.
+Grid centred(const Grid& g, bool wholeBoard) {
     int c0 = BoardCols, c1 = -1, r0 = BoardRows, r1 = -1;
     for (int r = 0; r < BoardRows; ++r)
         for (int c = 0; c < BoardCols; ++c)
             if (g.at(c, r) != Outside) c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, r), r1 = std::max(r1, r);
-    const int dc = (BoardCols - (c1 - c0 + 1)) / 2 - c0, dr = (BoardRows - 1 - (r1 - r0 + 1)) / 2 - r0;
+    const int dc = (BoardCols - (c1 - c0 + 1)) / 2 - c0, dr = (BoardRows - (wholeBoard ? 0 : 1) - (r1 - r0 + 1)) / 2 - r0;
     Grid out;
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) out.at(c + dc, r + dr) = g.at(c, r);
@@ -402,7 +441,7 @@ Grid centred(const Grid& g) {
 std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& shape, std::size_t stateLimit) {
     const int k = shape.crates;
     if (k < 1 || k > MaxCrates) return std::nullopt;
-    auto room = buildRoom(rng, shape.blocksWide, shape.blocksHigh);
+    auto room = buildRoom(rng, shape.blocksWide, shape.blocksHigh, shape.wholeBoard);
     if (!room) return std::nullopt;
     std::vector<int> floors;
     for (int i = 0; i < BoardCells; ++i)
@@ -430,21 +469,51 @@ std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& 
         s[k] = static_cast<std::uint16_t>(back.reach.topLeft);
         back.states.insert(s.data(), 0xffffffffu, 0, 0, 0);
     }
-    for (std::uint32_t i = 0; i < back.states.size() && back.states.size() < stateLimit; ++i) back.expand(i);
+    // each round searches on from the position the last one chose, so the
+    // pulls go deeper than one search of that size reaches
+    std::uint32_t chosen = 0;
+    std::vector<std::array<std::uint16_t, BoardCells>> distances;
+    for (int round = 0; round < std::max(1, shape.rounds); ++round) {
+        std::size_t first = 0;
+        if (round > 0) {
+            first = back.states.size();
+            back.expand(chosen);
+        }
+        const std::size_t limit = first + stateLimit;
+        for (std::size_t i = first; i < back.states.size() && back.states.size() < limit; ++i)
+            back.expand(static_cast<std::uint32_t>(i));
+        if (back.states.size() == first) break;
 
-    // the deepest positions, preferring crates away from their goals
-    const int maxDepth = back.states.depth.back();
-    if (maxDepth < std::max(2, k)) return std::nullopt;
-    std::vector<std::uint32_t> candidates;
-    int bestOff = -1;
-    for (std::size_t i = back.states.size(); i-- > 0 && back.states.depth[i] == maxDepth;) {
-        const auto* st = back.states.at(i);
-        int off = 0;
-        for (int j = 0; j < k; ++j) off += !f.goal[st[j]];
-        if (off > bestOff) candidates.clear(), bestOff = off;
-        if (off == bestOff) candidates.push_back(static_cast<std::uint32_t>(i));
+        // the positions with the most crates away from their goals, and of
+        // those the deepest; or, with a weight on it, among the last few
+        // depths those whose pushes most exceed what the solver's lower
+        // bound sees
+        const int maxDepth = back.states.depth.back();
+        if (shape.rounds <= 1 && maxDepth < std::max(2, k)) return std::nullopt;
+        const int lowest = shape.gapWeight > 0 ? std::max(0, maxDepth - 4) : maxDepth;
+        std::vector<std::uint32_t> candidates;
+        double bestKey = -1e9;
+        int bestOff = -1;
+        for (std::size_t i = back.states.size(); i-- > first && back.states.depth[i] >= lowest;) {
+            const auto* st = back.states.at(i);
+            const int depth = back.states.depth[i];
+            double key = depth;
+            if (shape.gapWeight > 0) {
+                if (distances.empty()) distances = goalDistances(f);
+                const int h = matchedDistance(distances, st, k);
+                // the first search's depths are the fewest pushes; later ones
+                // only bound them from above, so there the crates' distance
+                // from the goals counts instead
+                key = round == 0 ? depth + shape.gapWeight * (depth - h) : 3.0 * h + (depth - back.states.depth[chosen]);
+            }
+            int off = 0;
+            for (int j = 0; j < k; ++j) off += !f.goal[st[j]];
+            if (off > bestOff || (off == bestOff && key > bestKey)) candidates.clear(), bestKey = key, bestOff = off;
+            if (key == bestKey && off == bestOff) candidates.push_back(static_cast<std::uint32_t>(i));
+        }
+        chosen = candidates[rng() % candidates.size()];
     }
-    const std::uint32_t chosen = candidates[rng() % candidates.size()];
+    if (back.states.depth[chosen] < std::max(2, k)) return std::nullopt;
     const auto* start = back.states.at(chosen);
 
     // the man starts somewhere on floor in the area the first push needs
@@ -494,10 +563,11 @@ std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& 
             used[replay.manCol + BoardCols * replay.manRow] = true;
         }
     }
-    for (int i = 0; i < BoardCells; ++i)
-        if (layout.raw(i) == tovrik::Floor && !used[i]) layout.raw(i) = Wall;
+    if (!shape.keepAllFloor)
+        for (int i = 0; i < BoardCells; ++i)
+            if (layout.raw(i) == tovrik::Floor && !used[i]) layout.raw(i) = Wall;
     trimWalls(layout);
-    layout = centred(layout);
+    layout = centred(layout, shape.wholeBoard);
 
     PlayPosition check = setUpPosition(layout);
     for (char ch : level.moves)

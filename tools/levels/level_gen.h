@@ -17,6 +17,10 @@ struct RoomShape {
     int blocksWide = 3;  // the room's inside is 3 cells per block
     int blocksHigh = 2;
     int crates = 2;
+    bool wholeBoard = false;    // the room may fill all 20 x 14 cells, corners and bottom row too
+    bool keepAllFloor = false;  // leave floor the solution never touches as it is
+    int rounds = 1;             // backward searches, each from where the last one ended
+    double gapWeight = 0;       // how much a start whose pushes the lower bound underrates is preferred
 };
 
 struct GeneratedLevel {
@@ -29,8 +33,9 @@ struct GeneratedLevel {
     std::uint64_t searchStates = 0;  // states the backward search met
 };
 
-// Room walls and floor only (codes 0, 1, 2), inside columns 2..17, rows 0..12.
-std::optional<Grid> buildRoom(std::mt19937& rng, int blocksWide, int blocksHigh);
+// Room walls and floor only (codes 0, 1, 2), inside columns 2..17, rows 0..12,
+// or anywhere on the board when wholeBoard is set.
+std::optional<Grid> buildRoom(std::mt19937& rng, int blocksWide, int blocksHigh, bool wholeBoard = false);
 
 // One level in a random room of this shape, or nothing when the attempt gave
 // no puzzle worth keeping (too easy, too long, not enough room).
