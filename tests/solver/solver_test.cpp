@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "core/step_rules.h"
 #include "files/level_record.h"
@@ -91,13 +92,41 @@ TEST(Solver, ProvesDeadlockedAndUnreachableLevelsUnsolvable) {
     }
 }
 
-TEST(Solver, ReportsUnknownWhenTheMemoryLimitStopsIt) {
+TEST(Solver, ReportsUnknownWhenTheMemoryOrNodeLimitStopsIt) {
     LevelFile file;
     ASSERT_TRUE(file.open(std::filesystem::path(TOVRIK_SOURCE_DIR) / "assets/data/tovrik.tvk"));
     const Grid g = decodeRecord(file.record(100));
-    const auto r = solver::solve(g, solver::Mode::PushOptimal, {10.0, 1});
-    EXPECT_EQ(r.verdict, solver::Verdict::Unknown);
-    EXPECT_TRUE(r.memoryLimitHit);
+    const auto tight = solver::solve(g, solver::Mode::PushOptimal, {10.0, 1});
+    EXPECT_EQ(tight.verdict, solver::Verdict::Unknown);
+    EXPECT_TRUE(tight.memoryLimitHit);
+    const auto counted = solver::solve(g, solver::Mode::Fast, {10.0, std::size_t{1} << 26, 5});
+    EXPECT_EQ(counted.verdict, solver::Verdict::Unknown);
+    EXPECT_TRUE(counted.nodeLimitHit);
+    EXPECT_EQ(counted.nodes, 6u);
+}
+
+// Open rooms, every floor cell kept, make many corrals: the pushes into
+// them that the solver tries alone must still lead to the fewest pushes.
+TEST(Solver, FewestPushesInOpenGeneratedRooms) {
+    int checked = 0;
+    for (std::uint32_t seed = 1; checked < 24 && seed < 200; ++seed) {
+        std::mt19937 rng(seed);
+        const levelgen::RoomShape shape{3 + static_cast<int>(seed % 2), 2, 2 + static_cast<int>(seed % 3), false, true};
+        const auto level = levelgen::generateLevel(rng, shape, 20000);
+        if (!level) continue;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const auto fewest = levelgen::fewestPushes(level->layout);
+        if (!fewest) continue;
+        ++checked;
+        const auto best = solver::solve(level->layout, solver::Mode::PushOptimal);
+        ASSERT_EQ(best.verdict, solver::Verdict::Solved);
+        EXPECT_TRUE(replaysToSolved(level->layout, best.moves));
+        EXPECT_EQ(best.pushes, *fewest);
+        const auto fast = solver::solve(level->layout, solver::Mode::Fast);
+        ASSERT_EQ(fast.verdict, solver::Verdict::Solved);
+        EXPECT_TRUE(replaysToSolved(level->layout, fast.moves));
+    }
+    EXPECT_EQ(checked, 24);
 }
 
 // Fast mode on every shipped level; push-optimal mode where it is quick (up
