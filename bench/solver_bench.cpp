@@ -1,7 +1,8 @@
 // Measures the solver on the benchmark levels: every level in fast mode, and
 // the levels of up to six crates in push-optimal mode, each within its time
-// limit on one core. A solution counts only when it replays to a solved board
-// through the game's rules.
+// limit on one core (the levels are solved one after another on this one
+// thread). A solution counts only when it replays to a solved board through
+// the game's rules.
 //
 //   tovrik_solver_bench [LEVELFILE] [SECONDS]
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Tally fast, optimal;
+    std::vector<std::pair<int, int>> byCrates(13);  // fast mode: solved, tried
     for (int n = 1; n <= file.levelCount(); ++n) {
         const Grid layout = decodeRecord(file.record(n));
         const int crates = layout.count(Crate) + layout.count(CrateOnGoal);
@@ -66,8 +68,13 @@ int main(int argc, char** argv) {
             t.seconds.push_back(r.seconds);
             t.totalSeconds += r.seconds;
             t.nodes += r.nodes;
+            const bool counted = r.verdict == solver::Verdict::Solved && replays(layout, r.moves);
+            if (mode == solver::Mode::Fast && crates < static_cast<int>(byCrates.size())) {
+                byCrates[static_cast<std::size_t>(crates)].first += counted;
+                ++byCrates[static_cast<std::size_t>(crates)].second;
+            }
             if (r.verdict == solver::Verdict::Solved) {
-                if (replays(layout, r.moves)) ++t.solved;
+                if (counted) ++t.solved;
                 else ++t.failedReplay;
             } else if (r.verdict == solver::Verdict::Unsolvable) {
                 ++t.unsolvable;
@@ -81,6 +88,10 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
+    std::printf("fast, solved by crates:");
+    for (std::size_t k = 0; k < byCrates.size(); ++k)
+        if (byCrates[k].second > 0) std::printf(" %zu: %d/%d", k, byCrates[k].first, byCrates[k].second);
+    std::printf("\n");
     report("fast", fast);
     report("optimal (up to 6 crates)", optimal);
     rusage usage{};
