@@ -73,6 +73,60 @@ TEST(Notation, FloorOutsideTheWallsBecomesOutside) {
     EXPECT_EQ(g.grid->count(Wall), 11);
 }
 
+// Run lengths and row breaks can describe far more cells than the text holds:
+// what the board cannot take is counted, never stored.
+TEST(Notation, OversizedTextIsMeasuredNotExpanded) {
+    std::string wideLine;
+    for (int k = 0; k < 1000; ++k) wideLine += "999#";
+    std::string manyRows;
+    for (int k = 0; k < 100000; ++k) manyRows += "|";
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {wideLine + "\n", "larger than 20 x 14 (999000 x 1)"},
+        {"#" + manyRows + "#\n", "larger than 20 x 14 (1 x 100001)"},
+        {std::string(41, '#') + "\n" + std::string(41, ' ') + "#\n", "larger than 20 x 14 (42 x 2)"},
+        {"21#   30-\n", "larger than 20 x 14 (21 x 1)"},  // trailing floor is no part of the width
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const auto collection = notation::parseCollection(c.text);
+        ASSERT_FALSE(collection.error);
+        ASSERT_EQ(collection.levels.size(), 1u);
+        const auto& level = collection.levels[0];
+        EXPECT_LE(level.rows.size(), static_cast<std::size_t>(notation::MaxTextRows));
+        for (const auto& row : level.rows) EXPECT_LE(row.size(), static_cast<std::size_t>(notation::MaxTextCols));
+        EXPECT_EQ(notation::toGrid(level).reason, c.reason);
+    }
+}
+
+TEST(Notation, MoreLevelsThanALevelFileHoldsAreRefused) {
+    std::string text;
+    for (int k = 0; k <= notation::MaxTextLevels; ++k) text += "#\n\n";
+    const auto c = notation::parseCollection(text);
+    ASSERT_TRUE(c.error);
+    EXPECT_EQ(c.error->line, 2 * notation::MaxTextLevels + 1);
+    EXPECT_EQ(c.levels.size(), static_cast<std::size_t>(notation::MaxTextLevels));
+}
+
+// A row with nothing on it inside a level would be a blank line, which ends
+// the level: imported again it would give two broken levels.
+TEST(Notation, AnEmptyRowInsideALevelIsWrittenAsADash) {
+    Grid g;
+    const char* rows[] = {"#####", "#@$.#", "#####", "", "###"};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; rows[r][c]; ++c) g.at(c + 3, r + 2) = rows[r][c] == '#' ? Wall : rows[r][c] == '@' ? ManStart
+                                                               : rows[r][c] == '$' ? Crate : Goal;
+    const std::string text = notation::toText(g);
+    EXPECT_EQ(text, "#####\n#@$.#\n#####\n-\n###\n");
+    const auto again = notation::parseCollection(text);
+    ASSERT_EQ(again.levels.size(), 1u);
+    const auto back = notation::toGrid(again.levels[0]);
+    ASSERT_TRUE(back.grid) << back.reason;
+    EXPECT_EQ(notation::toText(*back.grid), text);
+}
+
 TEST_F(ToolTest, ImportWritesWhatFitsAndNamesTheRest) {
     const std::string collection =
         "; a collection with everything in it\n"

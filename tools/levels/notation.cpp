@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
 namespace tovrik::notation {
 
@@ -31,38 +30,53 @@ bool looksLikeBoard(const std::string& line) {
     return boardChar(line[i]);
 }
 
-// Expands run lengths and "|" row breaks; on a bad character, its column.
-std::optional<int> expand(const std::string& line, std::vector<std::string>& rows) {
+// Expands run lengths and "|" row breaks into the level; on a bad character,
+// its column. Cells past MaxTextCols and rows past MaxTextRows are only counted.
+std::optional<int> expand(const std::string& line, TextLevel& level) {
     std::string row;
-    int count = 0;
+    std::size_t cells = 0, solid = 0;  // the row's cells so far, and up to its last one that is not a space
+    auto endRow = [&] {
+        level.width = std::max(level.width, solid);
+        ++level.height;
+        if (level.rows.size() < static_cast<std::size_t>(MaxTextRows)) {
+            row.resize(std::min(row.size(), solid));
+            level.rows.push_back(std::move(row));
+        }
+        row.clear();
+        cells = solid = 0;
+    };
+    std::size_t count = 0;
     bool counting = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (std::isdigit(static_cast<unsigned char>(c))) {
-            count = std::min(count * 10 + (c - '0'), 1000);
+            count = std::min<std::size_t>(count * 10 + static_cast<std::size_t>(c - '0'), 1000);
             counting = true;
             continue;
         }
         if (c == '|') {
             if (counting) return static_cast<int>(i) + 1;
-            rows.push_back(rtrim(row));
-            row.clear();
+            endRow();
             continue;
         }
         if (!boardChar(c)) return static_cast<int>(i) + 1;
         const char cell = (c == '-' || c == '_') ? ' ' : c;
-        row.append(counting ? static_cast<std::size_t>(count) : 1u, cell);
+        const std::size_t n = counting ? count : 1;
+        const std::size_t room = static_cast<std::size_t>(MaxTextCols) - row.size();
+        row.append(std::min(n, room), cell);
+        cells += n;
+        if (cell != ' ' && n > 0) solid = cells;
         count = 0;
         counting = false;
     }
     if (counting) return static_cast<int>(line.size());
-    rows.push_back(rtrim(row));
+    endRow();
     return std::nullopt;
 }
 
 }  // namespace
 
-Collection parseCollection(const std::string& text) {
+Collection parseCollection(std::string_view text) {
     Collection out;
     TextLevel cur;
     bool inLevel = false;
@@ -71,11 +85,14 @@ Collection parseCollection(const std::string& text) {
         cur = TextLevel{};
         inLevel = false;
     };
-    std::istringstream in(text);
-    std::string raw;
-    for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
+    int lineNo = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string raw(text.substr(at, end - at));
+        at = end + 1;
+        ++lineNo;
         std::replace(raw.begin(), raw.end(), '\t', ' ');
-        const std::string line = rtrim(raw);
+        const std::string line = rtrim(std::move(raw));
         if (line.empty()) {
             endLevel();
             continue;
@@ -85,10 +102,14 @@ Collection parseCollection(const std::string& text) {
         const bool onlyDigits = line.find_first_not_of("0123456789 ") == std::string::npos;
         if (!onlyDigits && looksLikeBoard(line)) {
             if (!inLevel) {
+                if (out.levels.size() >= static_cast<std::size_t>(MaxTextLevels)) {
+                    out.error = ParseError{lineNo, 1, "more than " + std::to_string(MaxTextLevels) + " levels"};
+                    return out;
+                }
                 cur.line = lineNo;
                 inLevel = true;
             }
-            if (auto bad = expand(line, cur.rows)) {
+            if (auto bad = expand(line, cur)) {
                 out.error = ParseError{lineNo, *bad, std::string("unexpected character '") +
                                                          line[static_cast<std::size_t>(*bad - 1)] + "'"};
                 return out;
@@ -96,10 +117,10 @@ Collection parseCollection(const std::string& text) {
             continue;
         }
         // a note: a "Title:" belongs to the level it follows or stands in
-        std::string lower = line.substr(first);
+        std::string lower = line.substr(first, 6);
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-        if (lower.rfind("title:", 0) == 0) {
+        if (lower == "title:") {
             std::string title = line.substr(first + 6);
             title.erase(0, title.find_first_not_of(' '));
             if (inLevel) cur.title = title;
@@ -113,13 +134,13 @@ Collection parseCollection(const std::string& text) {
 
 Conversion toGrid(const TextLevel& level) {
     Conversion out;
-    const int height = static_cast<int>(level.rows.size());
-    int width = 0;
-    for (const auto& r : level.rows) width = std::max(width, static_cast<int>(r.size()));
-    if (width > BoardCols || height > BoardRows) {
-        out.reason = "larger than 20 x 14 (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+    std::size_t textWidth = level.width, textHeight = std::max(level.height, level.rows.size());
+    for (const auto& r : level.rows) textWidth = std::max(textWidth, r.size());
+    if (textWidth > static_cast<std::size_t>(BoardCols) || textHeight > static_cast<std::size_t>(BoardRows)) {
+        out.reason = "larger than 20 x 14 (" + std::to_string(textWidth) + " x " + std::to_string(textHeight) + ")";
         return out;
     }
+    const int width = static_cast<int>(textWidth), height = static_cast<int>(textHeight);
     int men = 0, manOnGoal = 0;
     for (const auto& r : level.rows)
         for (char c : r) men += (c == '@' || c == '+'), manOnGoal += (c == '+');
@@ -221,7 +242,8 @@ std::string toText(const Grid& layout) {
             const auto v = layout.at(c, r);
             row.push_back(v >= 0 && v <= ManStart ? Chars[v] : ' ');
         }
-        text += rtrim(row) + "\n";
+        row = rtrim(row);
+        text += (row.empty() ? std::string("-") : row) + "\n";
     }
     return text;
 }
