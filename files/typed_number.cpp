@@ -58,9 +58,12 @@ double typedNumber(const std::string& text) {
         ++intDigits;
         ++i;
     }
+    std::size_t fracLeadingZeros = 0;  // counted only while no significant digit came before
     if (i < s.size() && s[i] == '.') {
         ++i;
         while (i < s.size() && isDigit(s[i])) {
+            if (s[i] != '0') significant = true;
+            if (!significant) ++fracLeadingZeros;
             ++fracDigits;
             ++i;
         }
@@ -77,7 +80,8 @@ double typedNumber(const std::string& text) {
         }
         if (j < s.size() && isDigit(s[j])) {
             while (j < s.size() && isDigit(s[j])) {
-                if (exponent < 100000) exponent = exponent * 10 + (s[j] - '0');
+                // far beyond any exponent a double has, yet above any count of zeros a text can hold
+                if (exponent < 100'000'000'000'000'000) exponent = exponent * 10 + (s[j] - '0');
                 ++j;
             }
             if (expNegative) exponent = -exponent;
@@ -92,8 +96,11 @@ double typedNumber(const std::string& text) {
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: which one follows from the
-        // position of the first significant digit.
-        const long long magnitude = static_cast<long long>(intDigits - leadingZeros) + exponent;
+        // position of the first significant digit, in the whole part or after
+        // the zeros that begin the fraction.
+        const long long magnitude = intDigits > leadingZeros
+                                        ? static_cast<long long>(intDigits - leadingZeros) + exponent
+                                        : exponent - static_cast<long long>(fracLeadingZeros);
         value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (result.ec != std::errc()) {
         value = 0;

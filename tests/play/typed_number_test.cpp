@@ -73,6 +73,11 @@ TEST(TypedNumber, NumbersBeyondADoubleAreInfiniteNotWrapped) {
     EXPECT_EQ(typedNumber("1e99999999999999999999"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(typedNumber(std::string(400, '9')), std::numeric_limits<double>::infinity());
     EXPECT_EQ(typedNumber("&H" + std::string(300, 'F')), std::numeric_limits<double>::infinity());
+    // the zeros that begin a fraction make it small, whatever the exponent adds
+    EXPECT_EQ(typedNumber("." + std::string(324, '0') + "1e1"), 0.0);
+    EXPECT_EQ(typedNumber("0." + std::string(400, '0') + "1e70"), 0.0);
+    EXPECT_EQ(typedNumber("." + std::string(10, '0') + "1e400"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(typedNumber("." + std::string(200000, '0') + "1e300000"), std::numeric_limits<double>::infinity());
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
