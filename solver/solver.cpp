@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -58,22 +59,84 @@ struct Entry {
     std::uint16_t g;
 };
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
+// Storage that grows a block at a time, so a small search touches little
+// memory and nothing already stored moves or is copied when it grows.
 template <class T>
-using Block = std::unique_ptr<T[], FreeDeleter>;
+class Blocks {
+public:
+    static constexpr int Shift = 12;
+    static constexpr std::size_t BlockSize = std::size_t{1} << Shift;
+    static constexpr std::size_t BlockBytes = BlockSize * sizeof(T);
 
-template <class T>
-Block<T> allocate(std::size_t n, bool zeroed) {
-    void* p = zeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T));
-    return Block<T>(static_cast<T*>(p));
-}
+    T& operator[](std::size_t i) { return blocks_[i >> Shift][i & (BlockSize - 1)]; }
+    const T& operator[](std::size_t i) const { return blocks_[i >> Shift][i & (BlockSize - 1)]; }
+    std::size_t capacity() const { return blocks_.size() * BlockSize; }
+    std::size_t bytes() const { return blocks_.size() * BlockBytes; }
+    // false when the system has no more to give
+    bool addBlock() {
+        try {
+            blocks_.push_back(std::make_unique_for_overwrite<T[]>(BlockSize));
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    // Blocks kept for the next search beyond this many bytes are given back.
+    void trim(std::size_t keepBytes) {
+        const std::size_t keep = keepBytes / BlockBytes;
+        if (blocks_.size() > keep) blocks_.resize(keep);
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+};
+
+struct SubNode {
+    Bits crates;
+    std::uint16_t man;
+};
+
+struct CacheEntry {
+    std::uint64_t key;
+    std::uint8_t deadlocked;  // 0 unknown, 1 deadlocked, 2 not
+};
+
+// The search's memory, kept from one solve to the next on the same thread
+// so that checking a file of levels does not ask the system for it again
+// for every level. Each search starts small and grows it as it needs.
+struct Workspace {
+    Blocks<Node> nodes;
+    Blocks<Entry> entries;
+    std::vector<std::uint32_t> table;  // node index + 1, 0 empty
+    std::vector<std::uint32_t> buckets;  // head entry + 1 of each priority
+    std::vector<SubNode> sub;
+    std::vector<std::uint32_t> subTable;  // node index + 1, 0 empty
+    std::vector<std::uint32_t> subStack;
+    std::vector<CacheEntry> corralCache;
+
+    // what a finished search leaves for the next one
+    static constexpr std::size_t KeepBytes = std::size_t{8} << 20;
+    void trim() {
+        nodes.trim(KeepBytes);
+        entries.trim(KeepBytes);
+        if (table.capacity() * sizeof(std::uint32_t) > KeepBytes) std::vector<std::uint32_t>().swap(table);
+    }
+};
 
 class Search {
 public:
-    Search(const Grid& layout, Mode mode, const Limits& limits)
-        : mode_(mode), limits_(limits), layout_(layout) {}
+    Search(const Grid& layout, Mode mode, const Limits& limits, Workspace& ws)
+        : mode_(mode),
+          limits_(limits),
+          layout_(layout),
+          nodes_(ws.nodes),
+          table_(ws.table),
+          entries_(ws.entries),
+          buckets_(ws.buckets),
+          sub_(ws.sub),
+          subTable_(ws.subTable),
+          subStack_(ws.subStack),
+          corralCache_(ws.corralCache) {}
 
     Result run();
 
@@ -91,6 +154,9 @@ private:
     bool subSearchFails(const Bits& crates, int man);
     std::uint32_t find(std::uint64_t key, const Bits& crates, std::uint16_t man) const;
     void insertKey(std::uint64_t key, std::uint32_t idx);
+    std::size_t bytesInUse() const;
+    bool roomForNode();
+    bool roomForEntry();
     bool enqueue(std::uint32_t node, std::uint16_t g, int priority);
     // Fast mode leans on the bound a little more than A*: greedier weights
     // ran into long blind searches on levels of many crates.
@@ -107,6 +173,9 @@ private:
     std::array<bool, BoardCells> goal_{};
     std::array<bool, BoardCells> dead_{};  // a crate there can reach no goal
     std::array<std::array<int, 4>, BoardCells> next_{};
+    // the cells the man may step to from each cell, crates aside
+    std::array<std::array<std::int16_t, 4>, BoardCells> steps_{};
+    std::array<std::uint8_t, BoardCells> stepCount_{};
     std::vector<int> goals_;
     std::vector<std::array<std::uint16_t, BoardCells>> dist_;  // pushes from a cell to each goal
     Bits goalBits_;
@@ -124,14 +193,14 @@ private:
     int topLeft_ = 0;
     std::array<bool, BoardCells> tempWall_{};
 
-    // the search's memory, sized once from the limit
-    std::size_t maxNodes_ = 0, maxEntries_ = 0, tableSize_ = 0;
-    Block<Node> nodes_;
+    // the search's memory, grown within the limit as positions are found
+    Blocks<Node>& nodes_;
     std::size_t nodeCount_ = 0;
-    Block<std::uint32_t> table_;  // node index + 1, 0 empty
-    Block<Entry> entries_;
+    std::vector<std::uint32_t>& table_;
+    std::size_t tableSize_ = 0;
+    Blocks<Entry>& entries_;
     std::size_t entryCount_ = 0;
-    std::vector<std::uint32_t> buckets_;  // head entry + 1 of each priority
+    std::vector<std::uint32_t>& buckets_;
     int cursor_ = 0;
     bool memoryOut_ = false;
 
@@ -141,19 +210,11 @@ private:
     std::uint32_t corralLabel_ = 0;
     std::array<int, BoardCells> corralCells_{};
     // the small search that tries to place a corral's crates, the rest of
-    // the crates taken away; its memory is set aside once
-    struct SubNode {
-        Bits crates;
-        std::uint16_t man;
-    };
-    std::vector<SubNode> sub_;
-    std::vector<std::uint32_t> subTable_;  // node index + 1, 0 empty
-    std::vector<std::uint32_t> subStack_;
-    struct CacheEntry {
-        std::uint64_t key;
-        std::uint8_t deadlocked;  // 0 unknown, 1 deadlocked, 2 not
-    };
-    std::vector<CacheEntry> corralCache_;
+    // the crates taken away, and the answers it gave
+    std::vector<SubNode>& sub_;
+    std::vector<std::uint32_t>& subTable_;
+    std::vector<std::uint32_t>& subStack_;
+    std::vector<CacheEntry>& corralCache_;
 };
 
 constexpr std::uint32_t CorralDeadlocked = 0xffffffffu;
@@ -179,6 +240,10 @@ bool Search::prepare(Result& r) {
             next_[i][d] = Grid::inside(nc, nr) ? nc + BoardCols * nr : -1;
         }
     }
+    for (int i = 0; i < BoardCells; ++i)
+        for (int d = 0; d < 4; ++d)
+            if (walkable_[i] && next_[i][d] >= 0 && walkable_[next_[i][d]])
+                steps_[i][stepCount_[i]++] = static_cast<std::int16_t>(next_[i][d]);
     if (manStart_ < 0 || goals_.empty()) {
         r.badLevel = true;
         return false;
@@ -233,9 +298,9 @@ void Search::flood(const Bits& crates, int start) {
     topLeft_ = start;
     for (int q = 0; q < reachCount_; ++q) {
         const int c = reach_[q];
-        for (int d = 0; d < 4; ++d) {
-            const int n = next_[c][d];
-            if (n < 0 || !walkable_[n] || seen_[n] == stamp_ || crates.test(n)) continue;
+        for (int k = 0; k < stepCount_[c]; ++k) {
+            const int n = steps_[c][k];
+            if (seen_[n] == stamp_ || crates.test(n)) continue;
             seen_[n] = stamp_;
             reach_[reachCount_++] = n;
             if (n < topLeft_) topLeft_ = n;
@@ -460,8 +525,44 @@ void Search::insertKey(std::uint64_t key, std::uint32_t idx) {
     table_[h] = idx + 1;
 }
 
+std::size_t Search::bytesInUse() const {
+    auto blocks = [](std::size_t n, std::size_t size) { return (n + size - 1) / size; };
+    return blocks(nodeCount_, Blocks<Node>::BlockSize) * Blocks<Node>::BlockBytes +
+           blocks(entryCount_, Blocks<Entry>::BlockSize) * Blocks<Entry>::BlockBytes +
+           tableSize_ * sizeof(std::uint32_t);
+}
+
+// Makes room for one more position, growing the storage and the table
+// (kept at most half full) while the memory limit allows.
+bool Search::roomForNode() {
+    if (nodeCount_ >= None - 1) return false;
+    if (nodeCount_ % Blocks<Node>::BlockSize == 0) {
+        if (bytesInUse() + Blocks<Node>::BlockBytes > limits_.memoryBytes) return false;
+        if (nodes_.capacity() <= nodeCount_ && !nodes_.addBlock()) return false;
+    }
+    if (2 * (nodeCount_ + 1) > tableSize_) {
+        if (bytesInUse() + tableSize_ * sizeof(std::uint32_t) > limits_.memoryBytes) return false;
+        try {
+            table_.assign(2 * tableSize_, 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        tableSize_ *= 2;
+        for (std::size_t i = 0; i < nodeCount_; ++i)
+            insertKey(nodes_[i].crateKey ^ zMan_[nodes_[i].man], static_cast<std::uint32_t>(i));
+    }
+    return true;
+}
+
+bool Search::roomForEntry() {
+    if (entryCount_ % Blocks<Entry>::BlockSize != 0) return true;
+    if (bytesInUse() + Blocks<Entry>::BlockBytes > limits_.memoryBytes) return false;
+    if (entries_.capacity() <= entryCount_ && !entries_.addBlock()) return false;
+    return true;
+}
+
 bool Search::enqueue(std::uint32_t node, std::uint16_t g, int priority) {
-    if (entryCount_ >= maxEntries_) {
+    if (!roomForEntry()) {
         memoryOut_ = true;
         return false;
     }
@@ -537,15 +638,9 @@ Result Search::run() {
     }
     if (solved(start)) return finish(Verdict::Solved);
 
-    const std::size_t perNode = sizeof(Node) + 2 * sizeof(std::uint32_t) + 2 * sizeof(Entry);
-    maxNodes_ = std::max<std::size_t>(1024, limits_.memoryBytes / perNode);
-    maxNodes_ = std::min<std::size_t>(maxNodes_, None - 1);
-    maxEntries_ = 2 * maxNodes_;
-    tableSize_ = std::bit_ceil(2 * maxNodes_);
-    nodes_ = allocate<Node>(maxNodes_, false);
-    entries_ = allocate<Entry>(maxEntries_, false);
-    table_ = allocate<std::uint32_t>(tableSize_, true);
-    if (!nodes_ || !entries_ || !table_) {
+    tableSize_ = 4096;
+    table_.assign(tableSize_, 0);
+    if (!roomForNode()) {
         memoryOut_ = true;
         return finish(Verdict::Unknown);
     }
@@ -628,7 +723,7 @@ Result Search::run() {
                 }
                 const int h = lowerBound(child);
                 if (h >= NoPath) continue;
-                if (nodeCount_ >= maxNodes_) {
+                if (!roomForNode()) {
                     memoryOut_ = true;
                     return finish(Verdict::Unknown);
                 }
@@ -652,8 +747,10 @@ Result Search::run() {
 }  // namespace
 
 Result solve(const Grid& layout, Mode mode, const Limits& limits) {
-    Search search(layout, mode, limits);
-    return search.run();
+    thread_local Workspace ws;
+    Result r = Search(layout, mode, limits, ws).run();
+    ws.trim();
+    return r;
 }
 
 }  // namespace tovrik::solver
