@@ -9,6 +9,7 @@ packages=(
   libfluidsynth-dev libjack-jackd2-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -1,0 +1,90 @@
+# Installing. Every destination is relative to the install prefix, so the
+# prefix can still be chosen when installing (cmake --install --prefix P) or
+# staged (DESTDIR=D), and the launcher finds the rest from where it lies:
+#   bin/tovrik                    the launcher, the command a player types
+#   libexec/tovrik/tovrik         the game program itself
+#   share/tovrik/                 the shipped data files
+#   share/applications, share/metainfo, share/icons, share/man, share/doc
+
+set(TOVRIK_APP_ID example.orvanta.Tovrik)
+set(TOVRIK_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBEXECDIR}/tovrik)
+set(TOVRIK_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/tovrik)
+
+# The launcher's way from its own folder to <dir>; an absolute <dir> stays absolute.
+function(tovrik_path_from_bindir out dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${out} "${dir}" PARENT_SCOPE)
+  elseif(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+    set(${out} "${CMAKE_INSTALL_PREFIX}/${dir}" PARENT_SCOPE)
+  else()
+    file(RELATIVE_PATH _rel "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${dir}")
+    set(${out} "${_rel}" PARENT_SCOPE)
+  endif()
+endfunction()
+tovrik_path_from_bindir(TOVRIK_REL_DATA "${TOVRIK_INSTALL_DATA}")
+tovrik_path_from_bindir(TOVRIK_REL_GAME "${TOVRIK_INSTALL_GAMEDIR}/tovrik")
+
+set(_staged ${CMAKE_BINARY_DIR}/install)
+configure_file(tools/scripts/tovrik-launcher.sh ${_staged}/tovrik @ONLY)
+install(PROGRAMS ${_staged}/tovrik DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET tovrik)
+  install(TARGETS tovrik RUNTIME DESTINATION ${TOVRIK_INSTALL_GAMEDIR})
+endif()
+install(FILES ${TOVRIK_DATA_FILES} DESTINATION ${TOVRIK_INSTALL_DATA})
+
+# The desktop entry names the launcher by its full path, which is known only
+# once the prefix is: it is written while installing.
+install(CODE "
+  set(TOVRIK_DESKTOP_IN \"${CMAKE_CURRENT_SOURCE_DIR}/assets/tovrik.desktop.in\")
+  set(TOVRIK_STAGE \"${_staged}/desktop\")
+  set(TOVRIK_APP_ID \"${TOVRIK_APP_ID}\")
+  set(TOVRIK_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(TOVRIK_APPDIR \"${CMAKE_INSTALL_DATADIR}/applications\")
+")
+install(SCRIPT cmake/desktop_entry.cmake)
+install(FILES assets/${TOVRIK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(_size 32 48 64 128 256)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/assets/icons/tovrik-${_size}.png)
+    install(FILES assets/icons/tovrik-${_size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps RENAME tovrik.png)
+  endif()
+endforeach()
+
+# Manual pages, compressed as Debian keeps them.
+find_program(GZIP_PROGRAM gzip)
+foreach(_page assets/tovrik.6 tools/levels/tovrik-levels.1)
+  get_filename_component(_name ${_page} NAME)
+  string(REGEX REPLACE ".*\\." "" _section ${_name})
+  if(GZIP_PROGRAM)
+    add_custom_command(OUTPUT ${_staged}/${_name}.gz
+      COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_CURRENT_SOURCE_DIR}/${_page} > ${_staged}/${_name}.gz
+      DEPENDS ${_page} VERBATIM)
+    list(APPEND _man_pages ${_staged}/${_name}.gz)
+    install(FILES ${_staged}/${_name}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${_section})
+  else()
+    install(FILES ${_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${_section})
+  endif()
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${_man_pages})
+
+install(FILES README.md assets/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package: cpack -G DEB in the build folder.
+set(CPACK_PACKAGE_NAME tovrik)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Orvanta)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "crate-pushing puzzle game")
+set(CPACK_PACKAGE_DESCRIPTION "A man on a grid of 20 by 14 cells pushes crates, one at a time, onto the goals.
+Numbered levels, solutions kept and replayed step by step, a mouse-driven
+level editor, levels from elsewhere, seven sceneries, two characters, sound
+effects and music.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvanta <support@orvanta.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.orvanta.example/")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The music needs a General MIDI sound font; without one the game stays silent.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont | fluid-soundfont-gm")
+include(CPack)
