@@ -127,57 +127,122 @@ TEST(Notation, AnEmptyRowInsideALevelIsWrittenAsADash) {
     EXPECT_EQ(notation::toText(*back.grid), text);
 }
 
-TEST_F(ToolTest, ImportWritesWhatFitsAndNamesTheRest) {
+TEST(Notation, TheBoardsEdgeServesAsTheWallOnlyWhereTheRingDoesNotFit) {
+    const std::string floor20(20, ' '), floor19(19, ' ');
+    const std::string tall = "#####\n#@$.#\n" + [] {
+        std::string rows;
+        for (int i = 0; i < 12; ++i) rows += "#   #\n";
+        return rows;
+    }() + "#####\n";  // 16 rows, 14 of them inside
+    const struct {
+        std::string text;
+        bool taken, edge;
+    } cases[] = {
+        {"22#\n#@$." + floor20.substr(3) + "#\n22#\n", true, true},       // both side walls go
+        {"21#\n#@$." + floor19.substr(3) + "#\n21#\n", true, true},       // one of them goes
+        {"#####   ##################\n#@$.#\n#####\n", true, false},      // only loose wall beyond 20 columns
+        {tall, true, true},
+        {"23#\n#@$." + floor20.substr(3) + " #\n23#\n", false, false},   // 21 columns of floor
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto g = notation::toGrid(notation::parseCollection(c.text).levels.at(0));
+        ASSERT_EQ(g.grid.has_value(), c.taken) << g.reason;
+        EXPECT_EQ(g.edgeAsWall, c.edge);
+        if (c.taken) {
+            EXPECT_EQ(g.grid->count(Crate), 1);
+        } else {
+            EXPECT_EQ(g.reason, "larger than 20 x 14 (23 x 3)");
+        }
+    }
+}
+
+TEST_F(ToolTest, ImportNamesLevelsByTitleReadsCommentBlocksAndKeepsGoingPastRefusals) {
     const std::string collection =
         "; a collection with everything in it\n"
         ":: made for the test\n"
-        "Title: run lengths\n"
+        "Title: run lengths\n"  // before its level
         "5#|#@$.#|5#\n"
         "\n"
         "-#####\n"
         "-#@$.#\n"
         "-#####\n"
-        "Title: dashes outside\n"
+        "Title: dashes outside\n"  // after its level
+        "\n"
+        "Comment:\n"
+        "#### rows of the comment that look like walls\n"
+        "@ and a man\n"
+        "Comment-End:\n"
+        "#####\n#@$.#\n#####\n"
+        "Title: ../../up\n"
+        "\n"
+        "#####\n#+$ #\n#####\n"
+        "Title: on its goal\n"
+        "\n"
+        "#####\n#@$.#\n#x  #\n#####\n"
+        "\n"
+        "24#\n#@$.                  #\n24#\n"
         "\n"
         "22#\n#@$.                #\n22#\n"
         "\n"
-        "#####\n#+$ #\n#####\n"
+        "#####\n#@ $.#\n######\n"
+        "Title: run lengths\n"
         "\n"
-        "#####\n#@$.#\n#@$.#\n#####\n"
+        "#####\n#@$.#\n#####\n"
+        "Title: .\n"
         "\n"
-        "######\n#@$$.#\n######\n"
-        "\n"
-        "1\n"
-        "#####\n#@ $.#\n######\n";
+        "######\n#@$$.#\n######\n";
     const std::string file = write("mine.txt", collection);
     const ToolRun r = tool({"import", file, "--dir", dir.string()});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 1);  // some refused, the rest written
     struct Expected {
         int k;
-        const char* outcome;  // file written, or the reason given
+        const char* name;    // the file written, or nullptr
+        const char* reason;  // why it was refused
     };
     const Expected table[] = {
-        {1, "written"}, {2, "written"}, {3, "larger than 20 x 14"}, {4, "man on a goal"},
-        {5, "several men"}, {6, "unbalanced"}, {7, "written"},
+        {1, "other.run lengths", nullptr},
+        {2, "other.dashes outside", nullptr},
+        {3, "other...-..-up", nullptr},
+        {4, nullptr, "man on a goal"},
+        {5, nullptr, "line 27, column 2: unexpected character 'x'"},
+        {6, nullptr, "larger than 20 x 14 (24 x 3)"},
+        {7, "other.mine 7", nullptr},
+        {8, "other.run lengths (8)", nullptr},
+        {9, "other.mine 9", nullptr},
+        {10, nullptr, "unbalanced"},
     };
+    int written = 0;
     for (const auto& e : table) {
         SCOPED_TRACE(e.k);
-        const fs::path f = dir / ("other.mine" + std::to_string(e.k));
-        if (std::string(e.outcome) == "written") {
-            ASSERT_TRUE(fs::exists(f));
-            EXPECT_EQ(fs::file_size(f), 280u);
-            const auto rec = readLevelRecordFile(f);
+        if (e.name) {
+            ++written;
+            const auto rec = readLevelRecordFile(dir / e.name);
+            ASSERT_TRUE(rec);
             EXPECT_EQ(decodeRecord(*rec).count(ManStart), 1);
+            EXPECT_NE(r.out.find(std::string("wrote ") + e.name), std::string::npos) << r.out;
         } else {
-            EXPECT_FALSE(fs::exists(f));
-            EXPECT_NE(r.err.find("level " + std::to_string(e.k) + " (line"), std::string::npos) << r.err;
-            EXPECT_NE(r.err.find(e.outcome), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("level " + std::to_string(e.k)), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(e.reason), std::string::npos) << r.err;
         }
     }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), written + 1);
+    EXPECT_NE(r.err.find("level 4 \"on its goal\" (line 20): skipped: man on a goal"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("wrote other.mine 7 (the board's edge serves as its outer wall)\n"), std::string::npos);
+
+    // the edge stops the man and the crate as a wall would
+    const std::string edge = (dir / "other.mine 7").string();
+    EXPECT_NE(tool({"play", edge, "l"}).out.find("steps: 0\n"), std::string::npos);
+    EXPECT_NE(tool({"play", edge, "r"}).out.find("solved: yes\n"), std::string::npos);
+
     // nothing is overwritten without --force
-    const ToolRun again = tool({"import", file, "--dir", dir.string(), "--prefix", "mine"});
-    EXPECT_NE(again.err.find("other.mine1 exists"), std::string::npos);
-    EXPECT_EQ(tool({"import", file, "--dir", dir.string(), "--force"}).out.find("wrote other.mine1"), 0u);
+    const ToolRun again = tool({"import", file, "--dir", dir.string()});
+    EXPECT_NE(again.err.find("other.run lengths exists, not overwritten"), std::string::npos);
+    EXPECT_EQ(tool({"import", file, "--dir", dir.string(), "--force"}).out.find("wrote other.run lengths\n"), 0u);
+    // --prefix goes in front of titles and places alike
+    const ToolRun prefixed = tool({"import", file, "--dir", dir.string(), "--prefix", "x"});
+    EXPECT_NE(prefixed.out.find("wrote other.x run lengths\n"), std::string::npos);
+    EXPECT_NE(prefixed.out.find("wrote other.x 7 ("), std::string::npos);
 }
 
 TEST_F(ToolTest, BadInputIsOneClearLineAndStatusThree) {
@@ -186,7 +251,8 @@ TEST_F(ToolTest, BadInputIsOneClearLineAndStatusThree) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"import", bad}, "bad.txt:3:2: unexpected character 'x'"},
+        {{"export", bad}, "level 1 cannot be a game level: line 3, column 2: unexpected character 'x'"},
+        {{"import", write("notes.txt", "; only notes\nTitle: none\n")}, "no levels in"},
         {{"export", (dir / "missing").string()}, "no such file"},
         {{"solve", bad, "--fast"}, "unknown option --fast"},
         {{"play", write("s.txt", Small), "uxz"}, "bad move 'x' at position 2"},

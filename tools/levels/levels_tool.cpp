@@ -6,10 +6,12 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "core/step_rules.h"
 #include "files/level_record.h"
+#include "files/names.h"
 #include "files/solution_file.h"
 #include "solver/solver.h"
 #include "tools/levels/notation.h"
@@ -35,11 +37,15 @@ const std::map<std::string, std::string> Usage = {
          "\n"
          "'tovrik-levels COMMAND --help' tells more about a command.\n"},
     {"import", "usage: tovrik-levels import FILE [--prefix NAME] [--dir DIR] [--force]\n"
-               "Writes each level of the text collection FILE that fits the board as the other level\n"
-               "file other.NAME<k> in DIR (default: the current directory), k its place in FILE.\n"
-               "NAME defaults to FILE's name without its extension. Levels that cannot be game\n"
-               "levels are reported and skipped; existing files are kept unless --force is given.\n"
-               "Exit status: 0 all written, 1 some skipped, 3 bad input.\n"},
+               "Writes each level of the text collection FILE that can be a game level as an other\n"
+               "level file in DIR (default: the current directory): other.TITLE for a level with a\n"
+               "title (separators and control characters left out, at most 48 bytes), else\n"
+               "other.NAME K, K its place in FILE and NAME FILE's name without its extension;\n"
+               "--prefix NAME goes in front of titles too. A level whose floor fits 20 x 14 but\n"
+               "whose outer wall does not keeps the board's edge as that wall, and says so.\n"
+               "Every level that cannot be a game level is named with its reason and skipped,\n"
+               "the others still written; existing files are kept unless --force is given.\n"
+               "Exit status: 0 all written, 1 some skipped, 3 bad input (nothing read).\n"},
     {"export", "usage: tovrik-levels export FILE [-n N]\n"
                "Prints the level of a single-level file, or level N of a level file, in text notation.\n"},
     {"pack", "usage: tovrik-levels pack FILE... -o LEVELFILE [--force]\n"
@@ -130,6 +136,10 @@ bool isRecordFile(const std::string& bytes) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string textError(const fs::path& path, const notation::ParseError& e) {
+    return path.string() + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + e.message;
+}
+
 // A level of a file, as the game would set it up, or why it cannot be one.
 struct FileLevel {
     std::optional<Grid> grid;
@@ -149,9 +159,7 @@ std::vector<FileLevel> loadLevels(const fs::path& path) {
         return levels;
     }
     const auto collection = notation::parseCollection(bytes);
-    if (collection.error)
-        throw BadInput{path.string() + ":" + std::to_string(collection.error->line) + ":" +
-                       std::to_string(collection.error->column) + ": " + collection.error->message};
+    if (collection.error) throw BadInput{textError(path, *collection.error)};
     for (const auto& t : collection.levels) {
         auto conv = notation::toGrid(t);
         levels.push_back({conv.grid, conv.reason, t.line});
@@ -170,45 +178,85 @@ Grid pickLevel(const fs::path& path, const Options& o) {
     return *l.grid;
 }
 
+// The title as the part of a file name after "other.": what the player can
+// type back (spaces inside kept, none at the ends, since typed names are
+// trimmed), a plain name of the game's directory, not too long; empty when
+// nothing usable is left.
+std::string nameFromTitle(const std::string& title) {
+    constexpr std::size_t MaxBytes = 48;
+    std::string name;
+    for (std::size_t i = 0; i < title.size();) {
+        const auto c = static_cast<unsigned char>(title[i]);
+        // a whole UTF-8 character or nothing of it
+        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool whole = len > 0 && i + len <= title.size();
+        for (std::size_t k = 1; whole && k < len; ++k) whole = (static_cast<unsigned char>(title[i + k]) >> 6) == 2;
+        if (!whole) {
+            ++i;
+            continue;
+        }
+        std::string piece = title.substr(i, len);
+        i += len;
+        if (len == 1) {
+            if (c < 0x20 || c == 0x7f || c == ' ') piece = " ";
+            else if (c == '/' || c == '\\') piece = "-";
+        }
+        if (piece == " " && (name.empty() || name.back() == ' ')) continue;
+        if (name.size() + piece.size() > MaxBytes) break;
+        name += piece;
+    }
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name == "." || name == "..") name.clear();
+    return name;
+}
+
 int cmdImport(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.positional.size() != 1) throw BadInput{o.positional.empty() ? "missing FILE" : "too many arguments"};
     const fs::path file = o.positional[0];
     const std::string text = readWhole(file);
     const auto collection = notation::parseCollection(text);
-    if (collection.error)
-        throw BadInput{file.string() + ":" + std::to_string(collection.error->line) + ":" +
-                       std::to_string(collection.error->column) + ": " + collection.error->message};
+    if (collection.error) throw BadInput{textError(file, *collection.error)};
     if (collection.levels.empty()) throw BadInput{"no levels in " + file.string()};
-    const std::string prefix = o.values.count("--prefix") ? o.values.at("--prefix") : file.stem().string();
+    const bool prefixed = o.values.count("--prefix") > 0;
+    const std::string prefix = prefixed ? o.values.at("--prefix") : file.stem().string();
     const fs::path dir = o.values.count("--dir") ? fs::path(o.values.at("--dir")) : fs::path(".");
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw BadInput{"no such directory: " + dir.string()};
     const bool force = o.flags.count("--force") > 0;
     int skipped = 0;
+    std::set<std::string> taken;  // names given in this run: two levels never share a file
     for (std::size_t k = 0; k < collection.levels.size(); ++k) {
         const auto& level = collection.levels[k];
-        const std::string name = "other." + prefix + std::to_string(k + 1);
+        const std::string place = std::to_string(k + 1);
+        const std::string titled = nameFromTitle(level.title);
+        // a titled level is called by its title (after --prefix when given),
+        // an untitled one by the collection and its place in it
+        const std::string front = titled.empty() || prefixed ? prefix : "";
+        std::string name = "other." + front + (front.empty() ? "" : " ") + (titled.empty() ? place : titled);
+        if (taken.count(name)) name += " (" + place + ")";
+        taken.insert(name);
+        const std::string what = "level " + place + (level.title.empty() ? "" : " \"" + level.title + "\"");
         const auto conv = notation::toGrid(level);
         if (!conv.grid) {
-            err << "level " << k + 1 << " (line " << level.line << "): skipped: " << conv.reason << "\n";
+            err << what << " (line " << level.line << "): skipped: " << conv.reason << "\n";
             ++skipped;
             continue;
         }
         const fs::path target = dir / name;
         if (fs::exists(target, ec)) {
             if (!force) {
-                err << "level " << k + 1 << ": " << name << " exists, not overwritten (use --force)\n";
+                err << what << ": " << name << " exists, not overwritten (use --force)\n";
                 ++skipped;
                 continue;
             }
             fs::remove(target, ec);
         }
-        if (!writeLevelRecordFile(target, encodeRecord(*conv.grid))) {
-            err << "level " << k + 1 << ": cannot write " << target.string() << "\n";
+        if (!isPlainFileName(name) || !writeLevelRecordFile(target, encodeRecord(*conv.grid))) {
+            err << what << ": cannot write " << target.string() << "\n";
             ++skipped;
             continue;
         }
-        out << "wrote " << name << "\n";
+        out << "wrote " << name << (conv.edgeAsWall ? " (the board's edge serves as its outer wall)" : "") << "\n";
     }
     return skipped ? ExitUnsolvable : ExitOk;
 }

@@ -76,55 +76,103 @@ std::optional<int> expand(const std::string& line, TextLevel& level) {
 
 }  // namespace
 
+namespace {
+
+// The start of a note, lower-cased, without leading spaces: enough to tell
+// "Title:", "Comment:" and "Comment-End:".
+std::string noteStart(const std::string& line) {
+    const auto first = line.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    std::string lower = line.substr(first, 12);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return lower;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool commentEnd(const std::string& note) {
+    return startsWith(note, "comment-end:") || startsWith(note, "comment_end:");
+}
+
+}  // namespace
+
 Collection parseCollection(std::string_view text) {
-    Collection out;
-    TextLevel cur;
-    bool inLevel = false;
-    auto endLevel = [&] {
-        if (inLevel) out.levels.push_back(cur);
-        cur = TextLevel{};
-        inLevel = false;
-    };
-    int lineNo = 0;
+    std::vector<std::string> lines;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         std::string raw(text.substr(at, end - at));
         at = end + 1;
-        ++lineNo;
         std::replace(raw.begin(), raw.end(), '\t', ' ');
-        const std::string line = rtrim(std::move(raw));
+        lines.push_back(rtrim(std::move(raw)));
+    }
+
+    Collection out;
+    TextLevel cur;
+    bool inLevel = false;
+    std::string pendingTitle;  // a title given before its level
+    auto endLevel = [&] {
+        if (inLevel) {
+            if (cur.title.empty()) cur.title = pendingTitle, pendingTitle.clear();
+            out.levels.push_back(cur);
+        }
+        cur = TextLevel{};
+        inLevel = false;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int lineNo = static_cast<int>(i) + 1;
+        const std::string& line = lines[i];
         if (line.empty()) {
             endLevel();
             continue;
         }
         const std::size_t first = line.find_first_not_of(' ');
         if (line[first] == ';' || line.compare(first, 2, "::") == 0) continue;
+        const std::string note = noteStart(line);
+        // "Comment:" opens a block up to "Comment-End:", whatever its lines
+        // hold; without an end before the next "Comment:" it is a one-line note
+        if (startsWith(note, "comment:")) {
+            std::size_t j = i + 1;
+            std::string n;
+            for (; j < lines.size(); ++j) {
+                n = noteStart(lines[j]);
+                if (commentEnd(n) || startsWith(n, "comment:")) break;
+            }
+            endLevel();
+            if (j < lines.size() && commentEnd(n)) i = j;
+            continue;
+        }
         const bool onlyDigits = line.find_first_not_of("0123456789 ") == std::string::npos;
         if (!onlyDigits && looksLikeBoard(line)) {
-            if (!inLevel) {
+            if (inLevel) {
+                // a bad row spoils its level, which is kept in its place to be refused
+                if (!cur.problem.empty()) continue;
+                if (auto bad = expand(line, cur))
+                    cur.problem = "line " + std::to_string(lineNo) + ", column " + std::to_string(*bad) +
+                                  ": unexpected character '" + line[static_cast<std::size_t>(*bad - 1)] + "'";
+                continue;
+            }
+            // a level's first row holds a wall; anything else here is a note
+            TextLevel start;
+            if (!expand(line, start) && line.find('#') != std::string::npos) {
                 if (out.levels.size() >= static_cast<std::size_t>(MaxTextLevels)) {
                     out.error = ParseError{lineNo, 1, "more than " + std::to_string(MaxTextLevels) + " levels"};
                     return out;
                 }
+                cur = std::move(start);
                 cur.line = lineNo;
                 inLevel = true;
+                continue;
             }
-            if (auto bad = expand(line, cur)) {
-                out.error = ParseError{lineNo, *bad, std::string("unexpected character '") +
-                                                         line[static_cast<std::size_t>(*bad - 1)] + "'"};
-                return out;
-            }
-            continue;
         }
-        // a note: a "Title:" belongs to the level it follows or stands in
-        std::string lower = line.substr(first, 6);
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-        if (lower == "title:") {
+        // a note: a "Title:" belongs to the level it stands in or follows, or
+        // else to the next one
+        if (startsWith(note, "title:")) {
             std::string title = line.substr(first + 6);
             title.erase(0, title.find_first_not_of(' '));
             if (inLevel) cur.title = title;
             else if (!out.levels.empty() && out.levels.back().title.empty()) out.levels.back().title = title;
+            else pendingTitle = title;
         }
         endLevel();
     }
@@ -134,16 +182,29 @@ Collection parseCollection(std::string_view text) {
 
 Conversion toGrid(const TextLevel& level) {
     Conversion out;
+    if (!level.problem.empty()) {
+        out.reason = level.problem;
+        return out;
+    }
     std::size_t textWidth = level.width, textHeight = std::max(level.height, level.rows.size());
     for (const auto& r : level.rows) textWidth = std::max(textWidth, r.size());
-    if (textWidth > static_cast<std::size_t>(BoardCols) || textHeight > static_cast<std::size_t>(BoardRows)) {
-        out.reason = "larger than 20 x 14 (" + std::to_string(textWidth) + " x " + std::to_string(textHeight) + ")";
+    const std::string size = " (" + std::to_string(textWidth) + " x " + std::to_string(textHeight) + ")";
+    const bool overBoard = textWidth > static_cast<std::size_t>(BoardCols) || textHeight > static_cast<std::size_t>(BoardRows);
+    // beyond what the text keeps, nothing can be looked at
+    if (textWidth > static_cast<std::size_t>(MaxTextCols) || textHeight > static_cast<std::size_t>(MaxTextRows)) {
+        out.reason = "larger than 20 x 14" + size;
         return out;
     }
     const int width = static_cast<int>(textWidth), height = static_cast<int>(textHeight);
     int men = 0, manOnGoal = 0;
     for (const auto& r : level.rows)
         for (char c : r) men += (c == '@' || c == '+'), manOnGoal += (c == '+');
+    // without one man on the floor there is no telling whether a large text's
+    // inside would fit: its size is the first thing wrong with it
+    if (overBoard && (men != 1 || manOnGoal > 0)) {
+        out.reason = "larger than 20 x 14" + size;
+        return out;
+    }
     if (manOnGoal > 0) {
         out.reason = "man on a goal";
         return out;
@@ -156,62 +217,47 @@ Conversion toGrid(const TextLevel& level) {
         out.reason = "several men";
         return out;
     }
-    // the bottom row is only partly visible in the window: keep clear of it when the level allows
-    const int dc = (BoardCols - width) / 2, dr = height < BoardRows ? (BoardRows - 1 - height) / 2 : 0;
-    constexpr std::int16_t Blank = -1;  // no character there: outside, unless the man reaches it
-    std::array<std::int16_t, BoardCells> cell;
-    cell.fill(Blank);
-    int man = -1;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < static_cast<int>(level.rows[static_cast<std::size_t>(y)].size()); ++x) {
-            const char c = level.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-            const int i = (x + dc) + BoardCols * (y + dr);
-            switch (c) {
-                case '#': cell[i] = Wall; break;
-                case '.': cell[i] = Goal; break;
-                case '$': cell[i] = Crate; break;
-                case '*': cell[i] = CrateOnGoal; break;
-                case '@': cell[i] = ManStart, man = i; break;
-                default: cell[i] = Blank; break;
-            }
-        }
+    // the text with a blank margin all round, so leaving the text shows as
+    // reaching the margin
+    const int tw = width + 2, th = height + 2;
+    auto charAt = [&](int x, int y) -> char {
+        const int row = y - 1, col = x - 1;
+        if (row < 0 || row >= static_cast<int>(level.rows.size()) || col < 0) return ' ';
+        const auto& r = level.rows[static_cast<std::size_t>(row)];
+        return col < static_cast<int>(r.size()) ? r[static_cast<std::size_t>(col)] : ' ';
+    };
     // the inside: what the man reaches without crossing a wall
-    std::array<bool, BoardCells> inside{};
+    std::vector<bool> inside(static_cast<std::size_t>(tw * th), false);
+    int man = -1;
+    for (int y = 0; y < th && man < 0; ++y)
+        for (int x = 0; x < tw; ++x)
+            if (charAt(x, y) == '@') man = x + tw * y;
     std::vector<int> queue{man};
-    inside[man] = true;
+    inside[static_cast<std::size_t>(man)] = true;
+    int x0 = tw, x1 = -1, y0 = th, y1 = -1;
     for (std::size_t q = 0; q < queue.size(); ++q) {
-        const int c = queue[q], col = c % BoardCols, row = c / BoardCols;
-        const int nb[4][2] = {{col - 1, row}, {col + 1, row}, {col, row - 1}, {col, row + 1}};
-        const int relCol = col - dc, relRow = row - dr;
-        const bool inText = relRow >= 0 && relRow < height && relCol >= 0 &&
-                            relCol < static_cast<int>(level.rows[static_cast<std::size_t>(relRow)].size());
-        if (!inText) {
-            out.reason = "not enclosed by walls";
+        const int x = queue[q] % tw, y = queue[q] / tw;
+        if (x == 0 || y == 0 || x == tw - 1 || y == th - 1) {
+            out.reason = overBoard ? "larger than 20 x 14" + size : "not enclosed by walls";
             return out;
         }
-        for (const auto& n : nb) {
-            if (!Grid::inside(n[0], n[1])) {
-                out.reason = "not enclosed by walls";
-                return out;
-            }
-            const int j = n[0] + BoardCols * n[1];
-            if (inside[j] || cell[j] == Wall) continue;
-            inside[j] = true;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        for (const int j : {queue[q] - 1, queue[q] + 1, queue[q] - tw, queue[q] + tw}) {
+            if (inside[static_cast<std::size_t>(j)] || charAt(j % tw, j / tw) == '#') continue;
+            inside[static_cast<std::size_t>(j)] = true;
             queue.push_back(j);
         }
     }
-    Grid g;
+    if (x1 - x0 + 1 > BoardCols || y1 - y0 + 1 > BoardRows) {
+        out.reason = "larger than 20 x 14" + size;
+        return out;
+    }
     int crates = 0, goals = 0, lost = 0;
-    for (int i = 0; i < BoardCells; ++i) {
-        if (cell[i] == Wall) {
-            g.raw(i) = Wall;
-        } else if (inside[i]) {
-            g.raw(i) = cell[i] == Blank ? static_cast<std::int16_t>(Floor) : cell[i];
-            crates += g.raw(i) == Crate || g.raw(i) == CrateOnGoal;
-            goals += g.raw(i) == Goal || g.raw(i) == CrateOnGoal;
-        } else {
-            lost += cell[i] == Goal || cell[i] == Crate || cell[i] == CrateOnGoal;
-        }
+    for (int j = 0; j < tw * th; ++j) {
+        const char c = charAt(j % tw, j / tw);
+        const bool crate = c == '$' || c == '*', goal = c == '.' || c == '*';
+        if (!inside[static_cast<std::size_t>(j)]) lost += crate || goal;
+        else crates += crate, goals += goal;
     }
     if (lost > 0) {
         out.reason = "crate or goal out of the man's reach";
@@ -225,6 +271,30 @@ Conversion toGrid(const TextLevel& level) {
         out.reason = "unbalanced: " + std::to_string(crates) + " crates, " + std::to_string(goals) + " goals";
         return out;
     }
+    // the part of the text put on the board: all of it when it fits, else the
+    // inside with as much of its wall ring as fits
+    auto span = [&](int lo, int hi, int textSize, int limit) -> std::pair<int, int> {
+        if (textSize <= limit) return {1, textSize};
+        int a = lo - 1, b = hi + 1;
+        if (b - a + 1 > limit) --b, out.edgeAsWall = true;
+        if (b - a + 1 > limit) ++a;
+        return {a, b};
+    };
+    const auto [cx0, cx1] = span(x0, x1, width, BoardCols);
+    const auto [cy0, cy1] = span(y0, y1, height, BoardRows);
+    const int cw = cx1 - cx0 + 1, ch = cy1 - cy0 + 1;
+    // the bottom row is only partly visible in the window: keep clear of it when the level allows
+    const int dc = (BoardCols - cw) / 2, dr = ch < BoardRows ? (BoardRows - 1 - ch) / 2 : 0;
+    Grid g;
+    for (int y = cy0; y <= cy1; ++y)
+        for (int x = cx0; x <= cx1; ++x) {
+            const char c = charAt(x, y);
+            std::int16_t code = Outside;
+            if (c == '#') code = Wall;
+            else if (inside[static_cast<std::size_t>(x + tw * y)])
+                code = c == '.' ? Goal : c == '$' ? Crate : c == '*' ? CrateOnGoal : c == '@' ? ManStart : Floor;
+            g.at(x - cx0 + dc, y - cy0 + dr) = code;
+        }
     out.grid = g;
     return out;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The plain-text level notation of the puzzle world: "#" wall, " " "-" "_"
 // floor, "." goal, "$" crate, "*" crate on a goal, "@" man, "+" man on a
-// goal; levels apart by blank lines; ";" and "::" comments and "Title:"
-// notes; run lengths such as "4#", and "|" between rows.
+// goal; levels apart by blank lines; ";" and "::" comments, "Comment:" ...
+// "Comment-End:" blocks and "Title:" notes; run lengths such as "4#", and
+// "|" between rows.
 
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ struct TextLevel {
     std::vector<std::string> rows;  // run lengths and "|" already expanded, cut at MaxTextCols x MaxTextRows
     int line = 0;                   // where the level starts, counting from 1
     std::string title;              // the "Title:" note, if any
+    std::string problem;            // a bad row ("line 4, column 2: ..."): the level cannot be read
     // The size the text describes, when it is larger than what rows holds.
     std::size_t width = 0, height = 0;
 };
@@ -37,16 +39,23 @@ struct ParseError {
 
 struct Collection {
     std::vector<TextLevel> levels;
-    std::optional<ParseError> error;  // the first bad line; levels before it are kept
+    std::optional<ParseError> error;  // more levels than a level file holds; those before are kept
 };
 
+// Every level of the text, a level with a bad row kept in its place with its
+// problem, so one bad level never hides the others. A line that cannot be a
+// row and stands outside a level is a note.
 Collection parseCollection(std::string_view text);
 
 // Why a level cannot be a game level, or the grid: centred on the board, the
-// cells the man cannot reach from inside the walls made outside (0).
+// cells the man cannot reach from inside the walls made outside (0). A level
+// whose inside fits 20 x 14 but whose outer wall ring does not loses the
+// rows or columns of wall that do not fit: the board's edge stops every step
+// there just as well (edgeAsWall tells).
 struct Conversion {
     std::optional<Grid> grid;
     std::string reason;
+    bool edgeAsWall = false;
 };
 Conversion toGrid(const TextLevel& level);
 
