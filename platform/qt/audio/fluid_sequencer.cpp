@@ -2,6 +2,8 @@
 
 #include <fluidsynth.h>
 
+#include "sound_file_checks.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -93,7 +95,7 @@ int FluidSequencer::open(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.good() && !in.eof()) return -1;
-    if (bytes.size() < 14 || bytes.compare(0, 4, "MThd") != 0) return -1;
+    if (!wholeMidiLength(bytes)) return -1;
     fluid_player_t* player = new_fluid_player(engine_->synth);
     if (!player) return -1;
     if (fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {

@@ -1,0 +1,26 @@
+#pragma once
+// What the game checks of a sound or music file before it hands the bytes to
+// the sound library: a file that ends early, or says it holds more than it
+// does, is refused here, so the library never waits for bytes that never come.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace tovrik::audio {
+
+// The bytes a whole PCM WAV file needs: the RIFF header, every chunk up to
+// and with the "data" chunk whole, a "fmt " chunk before it naming PCM of 8
+// or 16 bits, at least one channel and a non-zero rate, and samples in the
+// data chunk; never less than the RIFF header's own size. nullopt when the
+// bytes are not such a file or are fewer than it needs.
+std::optional<std::size_t> wholePcmWavLength(std::string_view bytes);
+
+// The bytes a whole standard MIDI file needs: an "MThd" header of at least six
+// bytes with format 0, 1 or 2, one track at least and a non-zero division,
+// then as many "MTrk" chunks as it names (other chunks between them are
+// skipped), each whole and every event in it complete. What follows the last
+// track is not read.
+std::optional<std::size_t> wholeMidiLength(std::string_view bytes);
+
+}  // namespace tovrik::audio

@@ -1,0 +1,64 @@
+// The checks a sound or music file passes before the sound library sees it.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "sound_file_checks.h"
+
+namespace tovrik::audio {
+namespace {
+
+std::string asset(const char* name) {
+    std::ifstream in(std::string(TOVRIK_ASSET_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SoundFileChecks, TheShippedFilesAreWholeAndACutOneIsNot) {
+    for (const char* name : {"TVKMOVE.WAV", "TVKGOAL.WAV", "TVKWIN.WAV", "TVKUNDO.WAV"}) {
+        SCOPED_TRACE(name);
+        const std::string b = asset(name);
+        ASSERT_GT(b.size(), 44u);
+        EXPECT_EQ(wholePcmWavLength(b), b.size());
+        EXPECT_FALSE(wholePcmWavLength(b.substr(0, b.size() - 1)));
+        EXPECT_FALSE(wholeMidiLength(b));
+    }
+    for (const char* name : {"TOVRIK1.MID", "TOVRIK2.MID"}) {
+        SCOPED_TRACE(name);
+        const std::string b = asset(name);
+        ASSERT_GT(b.size(), 22u);
+        EXPECT_EQ(wholeMidiLength(b), b.size());
+        EXPECT_EQ(wholeMidiLength(b + "trailing bytes"), b.size());
+        EXPECT_FALSE(wholeMidiLength(b.substr(0, b.size() - 1)));
+        EXPECT_FALSE(wholePcmWavLength(b));
+    }
+}
+
+TEST(SoundFileChecks, AMidiTrackWithABrokenEventIsRefused) {
+    const std::string header("MThd\0\0\0\6\0\0\0\1\1\xE0", 14);
+    auto track = [&](const std::string& events) {
+        const auto n = static_cast<char>(events.size());
+        return header + "MTrk" + std::string("\0\0\0", 3) + n + events;
+    };
+    const struct {
+        std::string events;
+        bool whole;
+    } cases[] = {
+        {std::string("\0\x90\x3C\x64\x10\x3C\0\0\xFF\x2F\0", 11), true},  // running status
+        {std::string("\0\x3C\x64", 3), false},                           // data before any status
+        {std::string("\0\x90\x3C\x64\0\xFF\1\0\0\x3C\0", 11), false},     // running status after a meta event
+        {std::string("\0\x90\x3C\xE4", 4), false},                       // a data byte with its top bit set
+        {std::string("\0\xFF\1\x05" "abc", 7), false},                    // text longer than the track
+        {std::string("\x80\x80\x80\x80\0\x90\x3C\x64", 8), false},        // a delta time of five bytes
+        {std::string("\0\xF3\1", 3), false},                             // a system message a file cannot hold
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.events));
+        EXPECT_EQ(wholeMidiLength(track(c.events)).has_value(), c.whole);
+    }
+}
+
+}  // namespace
+}  // namespace tovrik::audio
