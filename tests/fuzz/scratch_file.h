@@ -7,16 +7,25 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tovrik::fuzz {
 
 inline const std::filesystem::path& scratchDir() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovrik-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
+    struct Scratch {
+        std::filesystem::path dir;
+        Scratch() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "tovrik-fuzz-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) std::abort();
+            dir = pattern;
+        }
+        ~Scratch() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    };
+    static const Scratch scratch;
+    return scratch.dir;
 }
 
 inline std::filesystem::path scratchFile(const std::string& name, std::string_view bytes) {
