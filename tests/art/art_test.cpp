@@ -2,6 +2,7 @@
 // the sizes and the tile identities the game's drawing relies on.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,13 +141,65 @@ TEST(Sheets, AnimationFramesChange) {
         }
     for (int row = 0; row < 7; ++row) {
         SCOPED_TRACE("goal row " + std::to_string(row));
-        // Warm yellow, gold, orange, gold: three different phases, none of
-        // them the still crate.
+        // Dim, mid, bright, mid: three different phases, none of them the
+        // still crate.
         EXPECT_FALSE(tile(goal, 0, row) == tile(goal, 1, row));
         EXPECT_FALSE(tile(goal, 1, row) == tile(goal, 2, row));
         EXPECT_TRUE(tile(goal, 1, row) == tile(goal, 3, row));
         for (int f = 0; f < 4; ++f) EXPECT_FALSE(tile(goal, f, row) == tile(obj, 4, row));
     }
+}
+
+// Brightness as the eye weighs it, so a mark that only changes hue does not count.
+int luma(Colour c) { return (299 * red(c) + 587 * green(c) + 114 * blue(c)) / 1000; }
+
+// A pixel of a crate on a goal tells the goal apart when it lies at least 64
+// apart from the plain crate's pixel in RGB and at least 32 in brightness:
+// a player who cannot tell red from green still sees it.
+bool clearlyDiffers(Colour a, Colour b) {
+    const int dr = red(a) - red(b), dg = green(a) - green(b), db = blue(a) - blue(b);
+    return dr * dr + dg * dg + db * db >= 64 * 64 && std::abs(luma(a) - luma(b)) >= 32;
+}
+
+TEST(Sheets, EveryShimmerPhaseMarksTheGoalUnderTheCrate) {
+    const Canvas obj = committed("sheets/obj.png"), goal = committed("sheets/goal.png");
+    for (int row = 0; row < 7; ++row) {
+        const Canvas crate = tile(obj, 4, row);
+        // Phase 2 is also the edit bar's crate-on-goal button.
+        for (int phase = 0; phase < 4; ++phase) {
+            SCOPED_TRACE("scenery " + std::to_string(row) + " phase " + std::to_string(phase));
+            const Canvas placed = tile(goal, phase, row);
+            int marked = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) marked += clearlyDiffers(placed.at(x, y), crate.at(x, y));
+            // A two-pixel rim round the tile is about a fifth of it.
+            EXPECT_GE(marked, 32 * 32 / 5);
+        }
+    }
+}
+
+TEST(Sheets, NoTwoSceneriesShareFloorOrCrateColours) {
+    const Canvas obj = committed("sheets/obj.png");
+    // The mean colour of a tile's inner part, where the scenery's material shows.
+    auto mean = [&obj](int col, int row) {
+        long r = 0, g = 0, b = 0;
+        for (int y = 8; y < 24; ++y)
+            for (int x = 8; x < 24; ++x) {
+                const Colour c = obj.at(col * 32 + x, row * 32 + y);
+                r += red(c), g += green(c), b += blue(c);
+            }
+        return std::array<long, 3>{r / 256, g / 256, b / 256};
+    };
+    auto apart = [](std::array<long, 3> a, std::array<long, 3> b) {
+        const long dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+        return dr * dr + dg * dg + db * db >= 40 * 40;
+    };
+    for (int a = 0; a < 7; ++a)
+        for (int b = a + 1; b < 7; ++b) {
+            SCOPED_TRACE("sceneries " + std::to_string(a) + " and " + std::to_string(b));
+            EXPECT_TRUE(apart(mean(2, a), mean(2, b))) << "floors alike";
+            EXPECT_TRUE(apart(mean(4, a), mean(4, b))) << "crates alike";
+        }
 }
 
 TEST(Sheets, EachSceneryRowKeepsToSixteenColours) {

@@ -60,6 +60,36 @@ bool writePreviews(const std::filesystem::path& dir) {
         strip.copy(b, 0, 0, b.width(), b.height(), (s % 4) * (b.width() + 8), (s / 4) * (b.height() + 8));
     }
     ok = writePng(strip, dir / "boards.png") && ok;
+    // The contact sheet: per scenery a board with each character, the plain
+    // crate beside the four shimmer phases, and the edit bar's palette as the
+    // editor shows it (outside, wall, floor, goal, crate, crate on a goal in
+    // its third phase, the man).
+    const Canvas b0 = board(obj, sprite, goal, 0, 0, 0, 0, 1);
+    const int rowH = b0.height() + 8, tilesX = 2 * (b0.width() + 8), paletteX = tilesX + 5 * 36 + 8;
+    Canvas contact(paletteX + 7 * 34 + 8, 7 * rowH, rgb(96, 96, 96));
+    for (int s = 0; s < 7; ++s) {
+        const int y = s * rowH;
+        for (int c = 0; c < 2; ++c) {
+            const Canvas b = board(obj, sprite, goal, s, c, s % 2, 0, 2 * c);
+            contact.copy(b, 0, 0, b.width(), b.height(), c * (b.width() + 8), y);
+        }
+        contact.copy(obj, 4 * 32, s * 32, 32, 32, tilesX, y);
+        for (int f = 0; f < 4; ++f) contact.copy(goal, f * 32, s * 32, 32, 32, tilesX + (f + 1) * 36, y);
+        for (int i = 0; i < 7; ++i) {
+            const int x = paletteX + i * 34;
+            if (i == 0) contact.copy(obj, 0, (s % 2) * 32, 32, 32, x, y);
+            else if (i == 5) contact.copy(goal, 2 * 32, s * 32, 32, 32, x, y);
+            else if (i == 6) contact.copy(obj, 6 * 32, s * 32, 32, 32, x, y);
+            else contact.copy(obj, i * 32, s * 32, 32, 32, x, y);
+        }
+    }
+    ok = writePng(contact, dir / "contact.png") && ok;
+    ok = writePng(contact.scaled(3), dir / "contact3.png") && ok;
+    // The tiles alone, three times their size.
+    Canvas tiles(contact.width() - tilesX, 7 * 36, rgb(96, 96, 96));
+    for (int s = 0; s < 7; ++s)
+        tiles.copy(contact, tilesX, s * rowH, tiles.width(), 32, 0, s * 36 + 2);
+    ok = writePng(tiles.scaled(3), dir / "tiles3.png") && ok;
     // The About window with its pictures in place.
     Canvas about(497, 255, rgb(192, 192, 192));
     auto place = [&](const std::string& path, int x, int y) {

@@ -300,12 +300,20 @@ void iceCrate(Canvas& t, const Palette& p) {
 
 void gardenFloor(Canvas& t, const Palette& p) {
     t.fill(p.at("floor"));
-    // Pebbles in the sand path, lit on top.
-    for (auto [x, y] : {std::pair{4, 5}, {17, 3}, {26, 12}, {9, 17}, {21, 23}, {3, 27}, {13, 10}, {28, 28}}) {
+    // A path of pale paving slabs, two courses of two, the lower course
+    // shifted; grass grows in the joints and each slab is lit on its upper
+    // and left edge.
+    for (int y = 0; y < Tile; ++y)
+        for (int x = 0; x < Tile; ++x) {
+            const int sx = (x + (y >= 16 ? 8 : 0)) % 16, sy = y % 16;
+            if (sx == 15 || sy == 15) t.set(x, y, p.at("leaf"));
+            else if (sx == 0 || sy == 0) t.set(x, y, p.at("floor_light"));
+            else if (sx == 14 || sy == 14) t.set(x, y, p.at("floor_dark"));
+        }
+    // Tufts where the grass spills over a slab's corner, and worn spots.
+    for (auto [x, y] : {std::pair{14, 3}, {7, 30}, {22, 18}}) setWrap(t, x, y, p.at("leaf"));
+    for (auto [x, y] : {std::pair{5, 6}, {10, 9}, {25, 4}, {19, 24}, {4, 21}, {28, 27}})
         setWrap(t, x, y, p.at("floor_dark"));
-        setWrap(t, x + 1, y, p.at("floor_dark"));
-        setWrap(t, x, y - 1, p.at("floor_light"));
-    }
 }
 
 void gardenWall(Canvas& t, const Palette& p) {
@@ -391,26 +399,31 @@ void desertFloor(Canvas& t, const Palette& p) {
 }
 
 void desertWall(Canvas& t, const Palette& p) {
-    // Sandstone: long blocks laid in courses, each showing broad layers of
-    // the rock whose boundaries wander a little.
-    static const std::string strata = "LLLMMMMMLLMMMDD";
-    static const std::array<int, 8> wander{0, 0, 1, 1, 0, 0, -1, -1};
+    // Sandstone ashlar: square blocks of 16 in two courses, the lower course
+    // shifted by half a block, joints of dark grit, each block lit from the
+    // top left with its corners worn round. Thin wavy strata run through the
+    // rock, the same wave in every block so the wall reads as one bed.
+    static const std::array<int, 16> wave{0, 0, 1, 1, 1, 0, 0, -1, -1, -1, 0, 0, 1, 1, 0, 0};
     for (int y = 0; y < Tile; ++y)
         for (int x = 0; x < Tile; ++x) {
             const int course = y / 16, by = y % 16;
-            const int bx = (x + course * 16) % Tile;
-            Colour c = p.at("ss_deep");
-            if (by != 15 && bx != 31) {
-                const int layer = std::clamp(by + wander[std::size_t((x / 4 + course * 3) % 8)], 0, 14);
-                const char s = strata[std::size_t(layer)];
-                c = s == 'L' ? p.at("ss_light") : s == 'M' ? p.at("ss") : p.at("ss_dark");
-                if (by == 0 || bx == 0) c = p.at("ss_light");
-            }
+            const int bx = (x + course * 8) % 16;
+            Colour c = p.at("ss");
+            const bool stratum = (by + wave[std::size_t((x + course * 5) % 16)] + 16) % 5 == 2;
+            if (stratum) c = p.at("ss_dark");
+            if (by == 0 || bx == 0) c = p.at("ss_light");
+            if (by == 14 || bx == 14) c = p.at("ss_dark");
+            if (by == 15 || bx == 15) c = p.at("ss_deep");
+            // Worn corners: the joint's grit shows where the edges meet.
+            const bool corner = (bx <= 1 || bx >= 14) && (by <= 1 || by >= 14);
+            if (corner && !(bx == 1 && by == 1)) c = p.at("ss_deep");
             t.set(x, y, c);
         }
-    // Weathered pits.
-    for (auto [x, y] : {std::pair{6, 5}, {7, 5}, {22, 9}, {13, 12}, {27, 20}, {28, 20}, {4, 25}, {17, 27}})
+    // Weathered pits, lit on their lower edge.
+    for (auto [x, y] : {std::pair{6, 5}, {21, 10}, {12, 20}, {27, 24}, {3, 27}}) {
         t.set(x, y, p.at("ss_deep"));
+        t.set(x, y + 1, p.at("ss_light"));
+    }
 }
 
 void desertGoal(Canvas& t, const Palette& p) {
@@ -517,6 +530,7 @@ const std::vector<Scenery>& sceneries() {
                      {"floor", rgb(124, 124, 120)}, {"floor_dark", rgb(108, 108, 104)},
                      {"floor_light", rgb(138, 138, 134)},
                      {"goal", rgb(236, 204, 44)}, {"goal_dark", rgb(164, 132, 28)},
+                     {"glow_0", rgb(206, 170, 28)}, {"glow_1", rgb(226, 190, 36)}, {"glow_2", rgb(244, 214, 60)}, {"glow_3", rgb(255, 236, 120)},
                      {"crate_light", rgb(238, 186, 106)}, {"crate", rgb(206, 146, 72)},
                      {"crate_dark", rgb(140, 86, 38)}},
          warehouseFloor, warehouseWall, warehouseGoal, warehouseCrate},
@@ -527,8 +541,9 @@ const std::vector<Scenery>& sceneries() {
                      {"floor", rgb(56, 54, 62)}, {"floor_dark", rgb(42, 40, 48)},
                      {"floor_light", rgb(68, 66, 74)},
                      {"rune", rgb(96, 176, 255)}, {"rune_glow", rgb(44, 84, 176)},
-                     {"crate_light", rgb(222, 150, 80)}, {"crate", rgb(182, 104, 48)},
-                     {"crate_dark", rgb(116, 62, 28)}, {"lock", rgb(240, 200, 64)}},
+                     {"glow_0", rgb(56, 112, 216)}, {"glow_1", rgb(80, 150, 240)}, {"glow_2", rgb(110, 186, 255)}, {"glow_3", rgb(170, 220, 255)},
+                     {"crate_light", rgb(170, 108, 66)}, {"crate", rgb(128, 76, 46)},
+                     {"crate_dark", rgb(84, 48, 28)}, {"lock", rgb(240, 200, 64)}},
          dungeonFloor, dungeonWall, dungeonGoal, dungeonCrate},
         {"dock",
          {{"outline", rgb(28, 20, 16)},
@@ -537,8 +552,9 @@ const std::vector<Scenery>& sceneries() {
                      {"floor", rgb(192, 160, 114)}, {"floor_dark", rgb(168, 136, 94)},
                      {"floor_light", rgb(206, 176, 132)},
                      {"rope", rgb(236, 220, 168)}, {"rope_dark", rgb(104, 72, 38)},
-                     {"crate_light", rgb(244, 152, 72)}, {"crate", rgb(212, 110, 50)},
-                     {"crate_dark", rgb(136, 60, 28)}},
+                     {"glow_0", rgb(226, 212, 160)}, {"glow_1", rgb(236, 226, 184)}, {"glow_2", rgb(246, 240, 208)}, {"glow_3", rgb(255, 252, 232)},
+                     {"crate_light", rgb(216, 86, 70)}, {"crate", rgb(178, 52, 46)},
+                     {"crate_dark", rgb(116, 30, 28)}},
          dockFloor, dockWall, dockGoal, dockCrate},
         {"ice cave",
          {{"outline", rgb(20, 24, 40)},
@@ -547,38 +563,42 @@ const std::vector<Scenery>& sceneries() {
                      {"floor", rgb(120, 148, 176)}, {"floor_dark", rgb(104, 130, 158)},
                      {"floor_light", rgb(140, 168, 194)},
                      {"crystal", rgb(80, 236, 240)}, {"crystal_dark", rgb(24, 146, 170)},
-                     {"crate_light", rgb(228, 172, 102)}, {"crate", rgb(188, 126, 64)},
-                     {"crate_dark", rgb(120, 72, 32)}},
+                     {"glow_0", rgb(80, 236, 240)}, {"glow_1", rgb(120, 244, 248)}, {"glow_2", rgb(170, 252, 254)}, {"glow_3", rgb(220, 255, 255)},
+                     {"crate_light", rgb(246, 226, 170)}, {"crate", rgb(224, 196, 128)},
+                     {"crate_dark", rgb(160, 132, 80)}},
          iceFloor, iceWall, iceGoal, iceCrate},
         {"garden",
          {{"outline", rgb(30, 20, 14)},
                      {"hedge_deep", rgb(18, 50, 22)}, {"leaf_dark", rgb(32, 82, 32)},
                      {"leaf", rgb(52, 122, 42)}, {"leaf_light", rgb(98, 170, 62)},
-                     {"floor", rgb(198, 178, 128)}, {"floor_dark", rgb(178, 158, 110)},
-                     {"floor_light", rgb(212, 194, 148)},
+                     {"floor", rgb(176, 176, 164)}, {"floor_dark", rgb(152, 152, 140)},
+                     {"floor_light", rgb(196, 196, 186)},
                      {"soil", rgb(108, 70, 40)}, {"soil_dark", rgb(78, 50, 28)},
                      {"petal", rgb(238, 70, 92)}, {"petal2", rgb(250, 222, 82)},
+                     {"glow_0", rgb(255, 236, 120)}, {"glow_1", rgb(255, 242, 150)}, {"glow_2", rgb(255, 248, 180)}, {"glow_3", rgb(255, 255, 215)},
                      {"crate_light", rgb(238, 142, 92)}, {"crate", rgb(202, 102, 60)},
                      {"crate_dark", rgb(140, 62, 36)}},
          gardenFloor, gardenWall, gardenGoal, gardenCrate},
         {"desert",
          {{"outline", rgb(40, 20, 10)},
-                     {"ss_deep", rgb(112, 64, 36)}, {"ss_dark", rgb(152, 92, 52)},
-                     {"ss", rgb(188, 124, 72)}, {"ss_light", rgb(216, 160, 102)},
+                     {"ss_deep", rgb(110, 76, 46)}, {"ss_dark", rgb(150, 108, 66)},
+                     {"ss", rgb(184, 140, 90)}, {"ss_light", rgb(208, 166, 110)},
                      {"floor", rgb(226, 196, 140)}, {"floor_dark", rgb(210, 178, 122)},
                      {"floor_light", rgb(238, 212, 162)},
                      {"sun", rgb(238, 168, 48)},
-                     {"crate_light", rgb(232, 132, 92)}, {"crate", rgb(198, 92, 58)},
-                     {"crate_dark", rgb(132, 52, 32)}},
+                     {"glow_0", rgb(130, 56, 16)}, {"glow_1", rgb(156, 72, 20)}, {"glow_2", rgb(182, 92, 26)}, {"glow_3", rgb(204, 112, 32)},
+                     {"crate_light", rgb(96, 160, 200)}, {"crate", rgb(52, 116, 160)},
+                     {"crate_dark", rgb(30, 70, 110)}},
          desertFloor, desertWall, desertGoal, desertCrate},
         {"station",
          {{"outline", rgb(20, 20, 24)},
-                     {"seam", rgb(24, 28, 34)}, {"steel_dark", rgb(44, 50, 60)},
-                     {"steel", rgb(70, 78, 90)}, {"steel_light", rgb(106, 116, 130)},
-                     {"floor", rgb(104, 108, 112)}, {"floor_dark", rgb(86, 90, 94)},
-                     {"floor_light", rgb(122, 126, 130)},
+                     {"seam", rgb(20, 22, 28)}, {"steel_dark", rgb(36, 40, 50)},
+                     {"steel", rgb(58, 64, 76)}, {"steel_light", rgb(92, 100, 114)},
+                     {"floor", rgb(84, 112, 116)}, {"floor_dark", rgb(66, 90, 94)},
+                     {"floor_light", rgb(104, 132, 136)},
                      {"pad", rgb(64, 226, 92)}, {"pad_dark", rgb(22, 116, 50)},
                      {"pad_light", rgb(188, 255, 196)},
+                     {"glow_0", rgb(80, 222, 110)}, {"glow_1", rgb(120, 236, 140)}, {"glow_2", rgb(170, 248, 180)}, {"glow_3", rgb(215, 255, 220)},
                      {"crate_light", rgb(255, 172, 62)}, {"crate", rgb(236, 120, 24)},
                      {"crate_dark", rgb(158, 70, 10)}},
          stationFloor, stationWall, stationGoal, stationCrate},
@@ -611,15 +631,23 @@ Canvas crateTile(const Scenery& s) {
 }
 
 Canvas shimmerTile(const Scenery& s, int phase) {
-    // The crate's own wood takes on the glow; outline, floor and fittings stay.
-    static const std::array<Colour, 4> glow{rgb(255, 232, 96), rgb(246, 196, 48), rgb(244, 148, 36), rgb(246, 196, 48)};
-    Palette p = s.colours;
-    const Colour g = glow[std::size_t(phase) % 4];
-    p["crate_light"] = mix(p.at("crate_light"), mix(g, rgb(255, 255, 255), 64), 160);
-    p["crate"] = mix(p.at("crate"), g, 150);
-    p["crate_dark"] = mix(p.at("crate_dark"), mix(g, rgb(0, 0, 0), 96), 110);
-    Canvas t = floorTile(s);
-    s.crate(t, p);
+    // The crate itself stays as it is; the goal beneath shows round it as a
+    // lit rim in the goal's own colours, brightening and dimming along the
+    // ramp glow_0 .. glow_3 (phases 0, 1, 2, 1), with an inlay in each of the
+    // crate's corners. The ramp keeps well apart from the floor in brightness,
+    // so the mark reads without telling one hue from another.
+    static const std::array<int, 4> step{0, 1, 2, 1};
+    const int k = step[std::size_t(phase) % 4];
+    const Palette& p = s.colours;
+    const Colour outer = p.at("glow_" + std::to_string(k)), inner = p.at("glow_" + std::to_string(k + 1));
+    Canvas t = crateTile(s);
+    t.frame(0, 0, Tile, Tile, outer);
+    t.frame(1, 1, Tile - 2, Tile - 2, inner);
+    for (auto [cx, cy, dx, dy] : {std::array{3, 3, 1, 1}, {28, 3, -1, 1}, {3, 28, 1, -1}, {28, 28, -1, -1}}) {
+        t.set(cx, cy, inner);
+        t.set(cx + dx, cy, inner);
+        t.set(cx, cy + dy, inner);
+    }
     return t;
 }
 

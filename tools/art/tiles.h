@@ -29,7 +29,8 @@ Canvas floorTile(const Scenery& s);
 Canvas wallTile(const Scenery& s);
 Canvas goalTile(const Scenery& s);
 Canvas crateTile(const Scenery& s);
-// The crate on a goal, in shimmer phase 0..3 (warm yellow, gold, orange, gold).
+// The crate on a goal, in shimmer phase 0..3: the plain crate framed by a lit
+// rim in the goal's colours, dim, mid, bright, mid.
 Canvas shimmerTile(const Scenery& s, int phase);
 
 // 0 the green window background, 1 the blue one.
