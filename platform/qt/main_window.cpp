@@ -1,5 +1,6 @@
 #include "platform/qt/main_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -103,6 +104,9 @@ void MainWindow::buildMenus() {
     entries_ = buildMenuTree(game_);
     QMenu* menu = nullptr;
     QMenu* submenu = nullptr;
+    // A submenu's entries are one choice (character, background, scenery), so
+    // they show radio marks; the model still says which one is ticked.
+    QActionGroup* choice = nullptr;
     for (auto& e : entries_) {
         if (e.level == 1) {
             menu = menuBar()->addMenu(QString::fromStdString(e.item->caption));
@@ -116,6 +120,8 @@ void MainWindow::buildMenus() {
         }
         if (e.level == 2 && !e.click) {
             submenu = menu->addMenu(QString::fromStdString(e.item->caption));
+            choice = new QActionGroup(submenu);
+            choice->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
             actions_.emplace_back(&e, submenu->menuAction());
             continue;
         }
@@ -127,6 +133,7 @@ void MainWindow::buildMenus() {
         }
         // Only the switches and the choice groups carry a tick.
         a->setCheckable(e.level == 3 || e.name == "mnu_Music" || e.name == "mnu_Sound" || e.name == "mnu_DisBanner");
+        if (e.level == 3 && choice) choice->addAction(a);
         MenuEntry* entry = &e;
         connect(a, &QAction::triggered, this, [this, entry] {
             if (entry->item->enabled) run(entry->click);

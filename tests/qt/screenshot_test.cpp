@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 
@@ -41,6 +42,21 @@ TEST(Screenshot, MainWindowWithLevelOne) {
         for (int x = 0; x < 640; x += 7)
             same += (client.pixel(x, y) & 0xFFFFFF) == (g.game.image.pixel(x, y) & 0xFFFFFF);
     EXPECT_GT(same, 0.95 * (640 / 7 + 1) * (442 / 7 + 1));
+}
+
+// The scenery choice as the player opens it: radio marks, one of them set.
+TEST(Screenshot, SceneryChoiceMenu) {
+    QtGame g(shippedLevels());
+    ASSERT_TRUE(g.start());
+    QAction* orderly = g.window->action("mnu_Scenery(0)");
+    ASSERT_TRUE(orderly && orderly->actionGroup());
+    auto* menu = qobject_cast<QMenu*>(orderly->parent());
+    ASSERT_TRUE(menu);
+    menu->popup(g.window->mapToGlobal(QPoint(60, 40)));
+    QTest::qWait(300);
+    QDir().mkpath(TOVRIK_SCREENSHOT_DIR);
+    ASSERT_TRUE(menu->grab().toImage().save(QString(TOVRIK_SCREENSHOT_DIR) + "/scenery_menu.png"));
+    menu->hide();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QActionGroup>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
@@ -77,6 +78,30 @@ TEST(QtWindow, DisabledShortcutsDoNothingAndTheMenuMirrorsItsModel) {
     EXPECT_FALSE(g.window->action("mnu_DisBanner")->isEnabled());
     QTest::keyClick(g.window->boardView(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(g.game.StepCount, 0) << "Ctrl+N restarts the level";
+}
+
+TEST(QtWindow, ExclusiveChoicesShowRadioMarksAndFollowTheModel) {
+    QtGame g(record({"####", "#@ #", "####"}, 3, 3));
+    ASSERT_TRUE(g.start());
+    for (const char* name : {"mnu_Man(1)", "mnu_Back(0)", "mnu_Scenery(0)", "mnu_Scenery(5)"}) {
+        SCOPED_TRACE(name);
+        QAction* a = g.window->action(name);
+        ASSERT_TRUE(a && a->actionGroup());
+        EXPECT_TRUE(a->actionGroup()->isExclusive());
+    }
+    // The switches stay plain ticks.
+    for (const char* name : {"mnu_Music", "mnu_Sound", "mnu_DisBanner"}) EXPECT_FALSE(g.window->action(name)->actionGroup());
+
+    g.window->action("mnu_Scenery(4)")->trigger();
+    EXPECT_TRUE(g.game.mnu_Scenery[4].checked);
+    EXPECT_TRUE(g.window->action("mnu_Scenery(4)")->isChecked());
+    EXPECT_FALSE(g.window->action("mnu_Scenery(0)")->isChecked());
+    g.window->action("mnu_Scenery(1)")->trigger();  // "&Randomly"
+    EXPECT_TRUE(g.window->action("mnu_Scenery(1)")->isChecked());
+    EXPECT_FALSE(g.window->action("mnu_Scenery(4)")->isChecked());
+    g.window->action("mnu_Man(1)")->trigger();
+    EXPECT_TRUE(g.window->action("mnu_Man(1)")->isChecked());
+    EXPECT_FALSE(g.window->action("mnu_Man(0)")->isChecked());
 }
 
 TEST(QtWindow, TheQuestionAnswersOnlyWithYesOrNo) {
