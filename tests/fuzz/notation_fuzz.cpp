@@ -26,7 +26,7 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// The exported text of a grid is one level, row for row.
+// The exported text of a grid has no blank line, and is one level, row for row.
 void checkExport(const Grid& g) {
     const std::string text = notation::toText(g);
     const std::vector<std::string> lines = linesOf(text);
@@ -38,11 +38,15 @@ void checkExport(const Grid& g) {
     }
     const auto again = notation::parseCollection(text);
     FUZZ_CHECK(!again.error);
-    FUZZ_CHECK(again.levels.size() == (empty ? 0u : 1u));
-    if (empty) return;
+    // a level begins with a row that holds a wall; the rows before it are notes
+    std::size_t start = 0;
+    while (start < lines.size() && lines[start].find('#') == std::string::npos) ++start;
+    FUZZ_CHECK(again.levels.size() == (start < lines.size() ? 1u : 0u));
+    if (start == lines.size()) return;
     const auto& rows = again.levels[0].rows;
-    FUZZ_CHECK(rows.size() == lines.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) FUZZ_CHECK(rows[r] == (lines[r] == "-" ? "" : lines[r]));
+    FUZZ_CHECK(rows.size() == lines.size() - start);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        FUZZ_CHECK(rows[r] == (lines[start + r] == "-" ? "" : lines[start + r]));
 }
 
 void checkCollection(const std::string& text) {
