@@ -50,26 +50,32 @@ foreach(_size 32 48 64 128 256)
   endif()
 endforeach()
 
-# Manual pages, compressed as Debian keeps them.
+# Manual pages and the change log, compressed as Debian keeps them.
 find_program(GZIP_PROGRAM gzip)
-foreach(_page assets/tovrik.6 tools/levels/tovrik-levels.1)
-  get_filename_component(_name ${_page} NAME)
-  string(REGEX REPLACE ".*\\." "" _section ${_name})
+foreach(_doc assets/tovrik.6 tools/levels/tovrik-levels.1 assets/changelog)
+  get_filename_component(_name ${_doc} NAME)
+  if(_name STREQUAL "changelog")
+    set(_dest ${CMAKE_INSTALL_DOCDIR})
+  else()
+    string(REGEX REPLACE ".*\\." "" _section ${_name})
+    set(_dest ${CMAKE_INSTALL_MANDIR}/man${_section})
+  endif()
   if(GZIP_PROGRAM)
     add_custom_command(OUTPUT ${_staged}/${_name}.gz
-      COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_CURRENT_SOURCE_DIR}/${_page} > ${_staged}/${_name}.gz
-      DEPENDS ${_page} VERBATIM)
-    list(APPEND _man_pages ${_staged}/${_name}.gz)
-    install(FILES ${_staged}/${_name}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${_section})
+      COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_CURRENT_SOURCE_DIR}/${_doc} > ${_staged}/${_name}.gz
+      DEPENDS ${_doc} VERBATIM)
+    list(APPEND _compressed ${_staged}/${_name}.gz)
+    install(FILES ${_staged}/${_name}.gz DESTINATION ${_dest})
   else()
-    install(FILES ${_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${_section})
+    install(FILES ${_doc} DESTINATION ${_dest})
   endif()
 endforeach()
-add_custom_target(man_pages ALL DEPENDS ${_man_pages})
+add_custom_target(compressed_docs ALL DEPENDS ${_compressed})
 
 install(FILES README.md assets/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The Debian package: cpack -G DEB in the build folder.
+# The Debian package: tools/scripts/package.sh (cpack -G DEB in a build for
+# /usr with the commands in games/, where Debian keeps its games).
 set(CPACK_PACKAGE_NAME tovrik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Orvanta)
@@ -82,7 +88,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvanta <support@orvanta.example>")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+if(CMAKE_INSTALL_BINDIR STREQUAL "games")
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+endif()
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.orvanta.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The music needs a General MIDI sound font; without one the game stays silent.

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the Debian package build-deb/tovrik_VERSION_ARCH.deb: a release build
+# for /usr with the commands in /usr/games, packed by cpack with dependencies
+# computed from the programs (dpkg-shlibdeps), then looked over by lintian
+# when it is installed.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash tools/scripts/setup.sh
+if ! command -v dpkg-shlibdeps >/dev/null; then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends dpkg-dev
+fi
+cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRIK_TESTS=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro,-z,now"
+cmake --build build-deb --parallel "${JOBS:-$(nproc)}"
+(cd build-deb && rm -f tovrik_*.deb && cpack -G DEB)
+deb=$(ls build-deb/tovrik_*.deb)
+if command -v lintian >/dev/null; then
+  lintian --fail-on error "$deb"
+fi
+echo "Package: $deb"
