@@ -8,6 +8,8 @@ function(tovrik_under_prefix out dir)
   endif()
 endfunction()
 tovrik_under_prefix(_bindir "${TOVRIK_BINDIR}")
+# A relative --prefix is taken from the folder the install was started in.
+get_filename_component(_bindir "${_bindir}" ABSOLUTE BASE_DIR "$ENV{PWD}")
 tovrik_under_prefix(_appdir "${TOVRIK_APPDIR}")
 set(_exec "${_bindir}/tovrik")
 # A path with characters the Exec key reserves is quoted, and the quoted
