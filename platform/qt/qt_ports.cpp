@@ -113,6 +113,13 @@ void QtHelp::OpenHelpContents(const std::string& file) {
         browser_->setWindowTitle("TOVRIK HELP");
         browser_->resize(640, 520);
         browser_->setOpenExternalLinks(true);
+        // A window of its own, opened over the middle of the game's.
+        if (QWidget* main = main_ ? *main_ : nullptr) {
+            const QRect frame = main->frameGeometry();
+            QRect where(QPoint(), browser_->size());
+            where.moveCenter(frame.center());
+            browser_->move(where.topLeft());
+        }
     }
     const QString path = QDir::current().absoluteFilePath(q(file));
     QFile in(path);

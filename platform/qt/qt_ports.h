@@ -54,11 +54,14 @@ public:
 // The help window: the HTML help file of the game directory in a browser of its own.
 class QtHelp : public HelpPort {
 public:
+    // mainWindow: where the main window will be, to open the help over it.
+    explicit QtHelp(QWidget** mainWindow = nullptr) : main_(mainWindow) {}
     void OpenHelpContents(const std::string& file) override;
     void CloseHelp() override;
     QTextBrowser* window() const { return browser_; }
 
 private:
+    QWidget** main_;
     QPointer<QTextBrowser> browser_;
 };
 

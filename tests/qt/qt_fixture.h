@@ -1,6 +1,7 @@
 #pragma once
 // The real game window in a temporary game directory, with the splash and
-// every later About window closed by "&Continue" as soon as they open.
+// every later About window closed by "&Continue" as soon as they open. The
+// game is wired and started as the shipped program does it.
 
 #include <QApplication>
 #include <QDir>
@@ -10,13 +11,10 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "core/game_state.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_ports.h"
-#include "platform/qt/qt_sheets.h"
-#include "shell/startup.h"
+#include "platform/qt/game_session.h"
 
 namespace tovrik::testing {
 
@@ -27,18 +25,25 @@ inline std::string shippedLevels() {
     return f.readAll().toStdString();
 }
 
-class QtGame {
-public:
-    // levels: the level file's content.
-    explicit QtGame(const std::string& levels) {
-        QFile f(gameDir.path() + "/tovrik.tvk");
+// Writes the level file into a fresh game directory and makes it current,
+// before the session is made.
+struct GameDir {
+    explicit GameDir(const std::string& levels) {
+        QFile f(dir.path() + "/tovrik.tvk");
         f.open(QIODevice::WriteOnly);
         f.write(levels.data(), static_cast<qint64>(levels.size()));
         f.close();
-        QDir::setCurrent(gameDir.path());
-        window = std::make_unique<MainWindow>(game);
-        game.ports = Ports{window.get(), &dialogs, &profile, &sound, &music, &help, &address, &process};
-        sheetsLoaded = loadSheets(game.sheets);
+        QDir::setCurrent(dir.path());
+    }
+    QString path() const { return dir.path(); }
+    QTemporaryDir dir;
+};
+
+class QtGame {
+public:
+    // levels: the level file's content; audio: silent unless a test listens.
+    explicit QtGame(const std::string& levels, const AudioFactory& audio = silentAudio)
+        : gameDir(levels), session(audio) {
         // Presses "&Continue" on any About window that opens.
         continueAbout.setInterval(20);
         QObject::connect(&continueAbout, &QTimer::timeout, [] {
@@ -50,20 +55,9 @@ public:
         continueAbout.start();
     }
 
-    ~QtGame() {
-        continueAbout.stop();
-        if (window && !game.unloaded) Form_Unload(game);
-        window.reset();
-    }
+    ~QtGame() { continueAbout.stop(); }
 
-    bool start() {
-        window->startTimers();
-        if (!Form_Load(game)) return false;
-        dialogParent = window.get();
-        window->sync();
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get());
-    }
+    bool start() { return session.start() && QTest::qWaitForWindowExposed(window.get()); }
 
     std::optional<std::string> profileValue(const char* key) {
         QSettings s(QtProfile::profilePath(), QSettings::IniFormat);
@@ -72,18 +66,14 @@ public:
         return v.toString().toStdString();
     }
 
-    QTemporaryDir gameDir;
-    GameState game;
-    QWidget* dialogParent = nullptr;
-    QtDialogs dialogs{&dialogParent};
-    QtProfile profile;
-    QtProcess process;
-    QtAddress address;
-    QtHelp help;
-    SilentSound sound;
-    SilentMusic music;
-    std::unique_ptr<MainWindow> window;
-    bool sheetsLoaded = false;
+    GameDir gameDir;
+    GameSession session;
+    GameState& game = session.game;
+    QtDialogs& dialogs = session.dialogs;
+    QtProfile& profile = session.profile;
+    QtHelp& help = session.help;
+    std::unique_ptr<MainWindow>& window = session.window;
+    const bool& sheetsLoaded = session.sheetsLoaded;
     QTimer continueAbout;
 };
 

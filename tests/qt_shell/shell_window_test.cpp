@@ -17,9 +17,13 @@ using Commands = std::vector<std::string>;
 // The real window's own state changes drive the music: minimising stops the
 // piece, restoring starts the other one.
 TEST(QtShell, MinimiseAndRestoreTurnThePiece) {
-    QtGame g(record({"#####", "#@$.#", "#####"}));
-    FakeMusic music;
-    g.game.ports.music = &music;
+    auto* recorded = new FakeMusic;
+    QtGame g(record({"#####", "#@$.#", "#####"}), [recorded] {
+        AudioPorts a = silentAudio();
+        a.music.reset(recorded);
+        return a;
+    });
+    FakeMusic& music = *recorded;
     ASSERT_TRUE(g.start());
     EXPECT_EQ(music.commands, (Commands{"OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1",
                                         "OPEN TOVRIK2.MID TYPE SEQUENCER ALIAS SQ2", "PLAY SQ1 FROM 0"}));
@@ -29,7 +33,6 @@ TEST(QtShell, MinimiseAndRestoreTurnThePiece) {
     g.window->showNormal();
     QTRY_COMPARE(music.commands.size(), std::size_t{2});
     EXPECT_EQ(music.commands, (Commands{"STOP SQ1", "PLAY SQ2 FROM 0"}));
-    g.game.ports.music = &g.music;
 }
 
 TEST(QtShell, F1OpensTheHelpAndExitClosesIt) {
