@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/step_rules.h"
-#include "files/level_record.h"
+#include "model/step_rules.h"
+#include "model/level_record.h"
 #include "solver/solver.h"
 
 using namespace tovrik;

@@ -1,12 +1,12 @@
 #include "core/completion.h"
 
 #include "core/level_setup.h"
-#include "core/step_rules.h"
-#include "files/solution_file.h"
+#include "model/step_rules.h"
+#include "model/solution_file.h"
 #include "render/appearance.h"
 #include "shell/about.h"
 #include "shell/messages.h"
-#include "files/names.h"
+#include "model/names.h"
 
 namespace tovrik {
 

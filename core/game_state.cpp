@@ -1,6 +1,6 @@
 #include "core/game_state.h"
 
-#include "files/profile_value.h"
+#include "model/profile_value.h"
 
 namespace tovrik {
 

@@ -8,11 +8,11 @@
 #include <random>
 #include <string>
 
-#include "core/grid.h"
-#include "files/level_record.h"
+#include "model/grid.h"
+#include "model/level_record.h"
 #include "platform/controls.h"
 #include "platform/ports.h"
-#include "platform/surface.h"
+#include "model/surface.h"
 
 namespace tovrik {
 

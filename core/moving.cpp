@@ -1,7 +1,7 @@
 #include "core/moving.h"
 
 #include "core/completion.h"
-#include "core/step_rules.h"
+#include "model/step_rules.h"
 #include "render/tiles.h"
 
 namespace tovrik {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/grid.h"
+#include "model/grid.h"
 #include "render/tiles.h"
 #include "shell/messages.h"
 

@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "editor/edit_bar.h"
-#include "files/level_record.h"
-#include "files/names.h"
+#include "model/level_record.h"
+#include "model/names.h"
 #include "render/tiles.h"
 #include "shell/messages.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/level_setup.h"
 #include "editor/edit_bar.h"
-#include "files/names.h"
-#include "files/typed_number.h"
+#include "model/names.h"
+#include "model/typed_number.h"
 #include "render/appearance.h"
 #include "render/tiles.h"
 #include "shell/messages.h"

@@ -7,8 +7,8 @@
 #include "core/moving.h"
 #include "editor/edit_bar.h"
 #include "files/level_selection.h"
-#include "files/names.h"
-#include "files/solution_file.h"
+#include "model/names.h"
+#include "model/solution_file.h"
 #include "render/tiles.h"
 #include "shell/messages.h"
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "core/step_rules.h"
+#include "model/step_rules.h"
 #include "solver/matching.h"
 
 namespace tovrik::solver {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/grid.h"
+#include "model/grid.h"
 
 namespace tovrik::solver {
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/surface.h"
+#include "model/surface.h"
 
 namespace tovrik {
 

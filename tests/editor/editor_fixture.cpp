@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "files/names.h"
-#include "files/typed_number.h"
+#include "model/names.h"
+#include "model/typed_number.h"
 
 namespace tovrik::testing {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "editor_fixture.h"
-#include "files/level_record.h"
+#include "model/level_record.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;

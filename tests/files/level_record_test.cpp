@@ -5,8 +5,8 @@
 #include <iterator>
 #include <random>
 
-#include "files/level_record.h"
-#include "files/profile_value.h"
+#include "model/level_record.h"
+#include "model/profile_value.h"
 
 using namespace tovrik;
 

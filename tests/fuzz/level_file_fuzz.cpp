@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "files/level_record.h"
+#include "model/level_record.h"
 #include "fuzz_check.h"
 #include "scratch_file.h"
 

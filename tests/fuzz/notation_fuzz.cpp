@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/level_record.h"
+#include "model/level_record.h"
 #include "fuzz_check.h"
 #include "tools/levels/notation.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "files/profile_value.h"
+#include "model/profile_value.h"
 #include "fuzz_check.h"
 
 using namespace tovrik;

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/step_rules.h"
+#include "model/step_rules.h"
 #include "driver.h"
-#include "files/level_record.h"
+#include "model/level_record.h"
 #include "files/replay.h"
 #include "fuzz_check.h"
 #include "shell/messages.h"

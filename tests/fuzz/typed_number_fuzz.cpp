@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "files/typed_number.h"
+#include "model/typed_number.h"
 #include "fuzz_check.h"
 
 using namespace tovrik;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "files/level_record.h"
-#include "files/solution_file.h"
+#include "model/level_record.h"
+#include "model/solution_file.h"
 #include "tools/levels/levels_tool.h"
 #include "tools/levels/notation.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/step_rules.h"
-#include "files/level_record.h"
-#include "files/solution_file.h"
+#include "model/step_rules.h"
+#include "model/level_record.h"
+#include "model/solution_file.h"
 
 using namespace tovrik;
 

@@ -7,7 +7,7 @@
 
 #include "core/level_setup.h"
 #include "driver.h"
-#include "files/level_record.h"
+#include "model/level_record.h"
 #include "play_support.h"
 #include "render/tiles.h"
 #include "shell/messages.h"

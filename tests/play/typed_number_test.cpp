@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "files/typed_number.h"
+#include "model/typed_number.h"
 
 using namespace tovrik;
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <random>
 
-#include "core/step_rules.h"
-#include "files/level_record.h"
+#include "model/step_rules.h"
+#include "model/level_record.h"
 #include "solver/solver.h"
 #include "tools/levels/level_gen.h"
 #include "tools/levels/notation.h"

@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/step_rules.h"
-#include "files/level_record.h"
-#include "files/solution_file.h"
+#include "model/step_rules.h"
+#include "model/level_record.h"
+#include "model/solution_file.h"
 #include "solver/solver.h"
 #include "tools/levels/level_gen.h"
 

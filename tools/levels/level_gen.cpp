@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "core/step_rules.h"
+#include "model/step_rules.h"
 #include "solver/matching.h"
 
 namespace tovrik::levelgen {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/grid.h"
+#include "model/grid.h"
 
 namespace tovrik::levelgen {
 

@@ -9,10 +9,10 @@
 #include <set>
 #include <sstream>
 
-#include "core/step_rules.h"
-#include "files/level_record.h"
-#include "files/names.h"
-#include "files/solution_file.h"
+#include "model/step_rules.h"
+#include "model/level_record.h"
+#include "model/names.h"
+#include "model/solution_file.h"
 #include "solver/solver.h"
 #include "tools/levels/notation.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/grid.h"
+#include "model/grid.h"
 
 namespace tovrik::notation {
 

@@ -1,4 +1,4 @@
-#include "files/solution_file.h"
+#include "model/solution_file.h"
 
 #include <fstream>
 #include <iterator>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/grid.h"
+#include "model/grid.h"
 
 namespace tovrik {
 

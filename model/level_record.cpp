@@ -1,4 +1,4 @@
-#include "files/level_record.h"
+#include "model/level_record.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "files/typed_number.h"
+#include "model/typed_number.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/surface.h"
+#include "model/surface.h"
 
 #include <algorithm>
 

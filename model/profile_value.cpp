@@ -1,4 +1,4 @@
-#include "files/profile_value.h"
+#include "model/profile_value.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "core/step_rules.h"
+#include "model/step_rules.h"
 
 namespace tovrik {
 

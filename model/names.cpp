@@ -1,4 +1,4 @@
-#include "files/names.h"
+#include "model/names.h"
 
 #include <system_error>
 
