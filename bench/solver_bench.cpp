@@ -21,13 +21,6 @@ using namespace tovrik;
 
 namespace {
 
-bool replays(const Grid& layout, const std::string& moves) {
-    PlayPosition pos = setUpPosition(layout);
-    for (char c : moves)
-        if (!playMove(pos, c)) return false;
-    return isSolved(pos.board, pos.goalCount);
-}
-
 struct Tally {
     int tried = 0, solved = 0, unsolvable = 0, unknown = 0, failedReplay = 0;
     std::vector<double> seconds;
@@ -68,7 +61,7 @@ int main(int argc, char** argv) {
             t.seconds.push_back(r.seconds);
             t.totalSeconds += r.seconds;
             t.nodes += r.nodes;
-            const bool counted = r.verdict == solver::Verdict::Solved && replays(layout, r.moves);
+            const bool counted = r.verdict == solver::Verdict::Solved && solves(layout, r.moves);
             if (mode == solver::Mode::Fast && crates < static_cast<int>(byCrates.size())) {
                 byCrates[static_cast<std::size_t>(crates)].first += counted;
                 ++byCrates[static_cast<std::size_t>(crates)].second;

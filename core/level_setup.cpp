@@ -1,6 +1,7 @@
 #include "core/level_setup.h"
 
 #include "editor/edit_bar.h"
+#include "model/step_rules.h"
 #include "render/tiles.h"
 
 namespace tovrik {
@@ -38,22 +39,21 @@ void StartOriginalLevel(GameState& game) {
     loadObjTile(game, game.pic_SpriteSave, ObjFloor);
     fillBackground(game);
 
-    const LevelRecord record = game.levelFile.record(game.LevelNumber);
+    const Grid layout = decodeRecord(game.levelFile.record(game.LevelNumber));
     for (int r = 0; r < BoardRows; ++r) {
         for (int c = 0; c < BoardCols; ++c) {
-            const std::int16_t v = decodeCell(record[static_cast<std::size_t>(c + BoardCols * r)]);
-            game.Board(c, r) = v;
+            const std::int16_t v = layout(c, r);
             const int x = c + game.OriginCol, y = r + game.OriginRow;
             if (v != Outside) drawObj(game, v, x, y);
             if (v == ManStart && game.CharacterIndex == 1) drawObj(game, ObjSecondMan, x, y);
-            if (v == ManStart) {
-                game.ManCol = static_cast<std::int16_t>(x);
-                game.ManRow = static_cast<std::int16_t>(y);
-                game.Board(c, r) = Floor;
-            } else if (v == Goal || v == CrateOnGoal) {
-                ++game.GoalCount;
-            }
         }
+    }
+    const PlayPosition start = setUpPosition(layout);
+    game.Board = start.board;
+    game.GoalCount = static_cast<std::int16_t>(start.goalCount);
+    if (start.hasMan) {
+        game.ManCol = static_cast<std::int16_t>(start.manCol + game.OriginCol);
+        game.ManRow = static_cast<std::int16_t>(start.manRow + game.OriginRow);
     }
 
     drawLevelCounter(game, game.LevelNumber);

@@ -25,12 +25,7 @@ void HandleKey(GameState& game, std::int16_t KeyCode, std::int16_t Shift) {
     bool forced = false;
     const auto dir = directionForKey(KeyCode);
     if (dir) {
-        switch (KeyCode) {
-            case 37: game.FacingFrame = 2; break;
-            case 38: game.FacingFrame = 4; break;
-            case 39: game.FacingFrame = 6; break;
-            default: game.FacingFrame = 0; break;
-        }
+        game.FacingFrame = static_cast<std::int16_t>(dir->facingFrame);
         // He turns to face the key even when the step is refused.
         loadSpriteFrame(game, game.pic_SpriteMove, game.FacingFrame);
         StepMan(game, static_cast<std::int16_t>(-dir->dc), static_cast<std::int16_t>(-dir->dr));

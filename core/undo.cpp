@@ -1,5 +1,6 @@
 #include "core/undo.h"
 
+#include "model/step_rules.h"
 #include "render/tiles.h"
 
 namespace tovrik {
@@ -9,22 +10,14 @@ void mnu_Undo_Click(GameState& game) {
     try {
         const std::int16_t back = game.Board(game.PrevManCol - oc, game.PrevManRow - orow);
         const std::int16_t pushed = game.Board(game.PushedCrateCol - oc, game.PushedCrateRow - orow);
-        std::int16_t& here = game.Board(game.ManCol - oc, game.ManRow - orow);
+        undoPush(game.Board, game.ManCol - oc, game.ManRow - orow, game.PushedCrateCol - oc, game.PushedCrateRow - orow);
 
         loadObjTile(game, game.pic_SpriteSave, back);
         BitBlt(game.image, Tile * game.PrevManCol, Tile * game.PrevManRow, Tile, Tile, game.pic_SpriteMove, 0, 0);
         // The plain crate even on a goal: the shimmer redraws it within a tick.
         drawObj(game, ObjCrate, game.ManCol, game.ManRow);
         playSound(game, "TVKUNDO.WAV");
-        std::int16_t& crateCell = game.Board(game.PushedCrateCol - oc, game.PushedCrateRow - orow);
-        if (pushed == Crate) {
-            drawObj(game, ObjFloor, game.PushedCrateCol, game.PushedCrateRow);
-            crateCell = Floor;
-        } else {
-            drawObj(game, ObjGoal, game.PushedCrateCol, game.PushedCrateRow);
-            crateCell = Goal;
-        }
-        here = (here == Goal) ? CrateOnGoal : Crate;
+        drawObj(game, pushed == Crate ? ObjFloor : ObjGoal, game.PushedCrateCol, game.PushedCrateRow);
     } catch (const OutOfBoard&) {
         // Only reachable with a broken undo record; nothing is taken back.
         game.mnu_Undo.enabled = false;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model/grid.h"
+#include "model/step_rules.h"
 #include "render/tiles.h"
 #include "shell/messages.h"
 
@@ -141,17 +142,14 @@ void ssr_Object_Click(GameState& game, std::int16_t Index) {
 void restoreEditedLayout(GameState& game) {
     // A push made in the test cannot be taken back on the restored layout.
     game.mnu_Undo.enabled = false;
-    for (int r = 0; r < BoardRows; ++r) {
-        for (int c = 0; c < BoardCols; ++c) {
-            const std::int16_t v = game.LevelLayout(c, r);
-            game.Board(c, r) = v;
-            const int x = c + game.OriginCol, y = r + game.OriginRow;
-            drawCellCode(game, v, x, y);
-            if (v == ManStart) {
-                game.ManCol = static_cast<std::int16_t>(x);
-                game.ManRow = static_cast<std::int16_t>(y);
-            }
-        }
+    game.Board = game.LevelLayout;
+    for (int r = 0; r < BoardRows; ++r)
+        for (int c = 0; c < BoardCols; ++c) drawCellCode(game, game.LevelLayout(c, r), c + game.OriginCol, r + game.OriginRow);
+    // In the editor the man stays a 6 in both grids.
+    const LevelScan scan = scanLevel(game.LevelLayout);
+    if (scan.hasMan) {
+        game.ManCol = static_cast<std::int16_t>(scan.manCol + game.OriginCol);
+        game.ManRow = static_cast<std::int16_t>(scan.manRow + game.OriginRow);
     }
     refreshMain(game);
 }

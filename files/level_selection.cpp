@@ -6,6 +6,7 @@
 #include "core/level_setup.h"
 #include "editor/edit_bar.h"
 #include "model/names.h"
+#include "model/step_rules.h"
 #include "model/typed_number.h"
 #include "render/appearance.h"
 #include "render/tiles.h"
@@ -53,28 +54,23 @@ std::optional<LevelRecord> readLevelForCommand(GameState& game, const std::strin
 }
 
 bool putLevelOnBoard(GameState& game, const LevelRecord& record, bool forPlay) {
-    game.GoalCount = 0;
     fillBackground(game);
-    bool man = false;
+    game.LevelLayout = decodeRecord(record);
     for (int r = 0; r < BoardRows; ++r) {
         for (int c = 0; c < BoardCols; ++c) {
-            const std::int16_t v = decodeCell(record[static_cast<std::size_t>(c + BoardCols * r)]);
-            game.Board(c, r) = v;
-            game.LevelLayout(c, r) = v;
-            const int x = c + game.OriginCol, y = r + game.OriginRow;
+            const std::int16_t v = game.LevelLayout(c, r);
             // The man's cell shows the first man; the sprite timer draws the chosen one.
-            if (v != Outside) drawObj(game, v, x, y);
-            if (v == ManStart) {
-                man = true;
-                game.ManCol = static_cast<std::int16_t>(x);
-                game.ManRow = static_cast<std::int16_t>(y);
-                if (forPlay) game.Board(c, r) = Floor;
-            } else if (v == Goal || v == CrateOnGoal) {
-                ++game.GoalCount;
-            }
+            if (v != Outside) drawObj(game, v, c + game.OriginCol, r + game.OriginRow);
         }
     }
-    return man;
+    const PlayPosition start = setUpPosition(game.LevelLayout);
+    game.Board = forPlay ? start.board : game.LevelLayout;
+    game.GoalCount = static_cast<std::int16_t>(start.goalCount);
+    if (start.hasMan) {
+        game.ManCol = static_cast<std::int16_t>(start.manCol + game.OriginCol);
+        game.ManRow = static_cast<std::int16_t>(start.manRow + game.OriginRow);
+    }
+    return start.hasMan;
 }
 
 void mnu_Level_Click(GameState& game) {

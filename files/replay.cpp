@@ -9,6 +9,7 @@
 #include "files/level_selection.h"
 #include "model/names.h"
 #include "model/solution_file.h"
+#include "model/step_rules.h"
 #include "render/tiles.h"
 #include "shell/messages.h"
 
@@ -89,13 +90,8 @@ void btn_Trace_Click(GameState& game) {
     const auto pos = static_cast<std::size_t>(game.TracePos);
     if (pos > game.MoveHistory.size()) return;
     // Any byte that is not a move costs one press and nothing else.
-    switch (game.MoveHistory[pos - 1]) {
-        case '7': HandleKey(game, 37, 0); break;
-        case '8': HandleKey(game, 38, 0); break;
-        case '9': HandleKey(game, 39, 0); break;
-        case '0': HandleKey(game, 40, 0); break;
-        default: break;
-    }
+    if (const auto dir = directionForDigit(game.MoveHistory[pos - 1]))
+        HandleKey(game, static_cast<std::int16_t>(dir->keyCode), 0);
 }
 
 }  // namespace tovrik

@@ -3,23 +3,15 @@
 namespace tovrik {
 
 std::optional<Direction> directionForKey(int keyCode) {
-    switch (keyCode) {
-        case 37: return Left;
-        case 38: return Up;
-        case 39: return Right;
-        case 40: return Down;
-        default: return std::nullopt;
-    }
+    for (const Direction& d : Directions)
+        if (d.keyCode == keyCode) return d;
+    return std::nullopt;
 }
 
 std::optional<Direction> directionForDigit(char digit) {
-    switch (digit) {
-        case '7': return Left;
-        case '8': return Up;
-        case '9': return Right;
-        case '0': return Down;
-        default: return std::nullopt;
-    }
+    for (const Direction& d : Directions)
+        if (d.digit == digit) return d;
+    return std::nullopt;
 }
 
 StepOutcome decideStep(const Grid& board, int manCol, int manRow, int dc, int dr) {
@@ -56,22 +48,42 @@ void applyStep(Grid& board, int manCol, int manRow, int dc, int dr, const StepOu
     board.at(tc + dc, tr + dr) = outcome.beyond == Floor ? Crate : CrateOnGoal;
 }
 
-PlayPosition setUpPosition(const Grid& layout) {
-    PlayPosition pos;
-    pos.board = layout;
+void undoPush(Grid& board, int manCol, int manRow, int crateCol, int crateRow) {
+    const std::int16_t pushed = board.at(crateCol, crateRow);
+    board.at(manCol, manRow);
+    std::int16_t& crateCell = board.at(crateCol, crateRow);
+    crateCell = pushed == Crate ? Floor : Goal;
+    std::int16_t& here = board.at(manCol, manRow);
+    here = here == Goal ? CrateOnGoal : Crate;
+}
+
+LevelScan scanLevel(const Grid& layout) {
+    LevelScan scan;
     for (int r = 0; r < BoardRows; ++r) {
         for (int c = 0; c < BoardCols; ++c) {
-            const auto v = pos.board.at(c, r);
+            const auto v = layout.at(c, r);
             if (v == ManStart) {
-                pos.manCol = c;
-                pos.manRow = r;
-                pos.hasMan = true;
-                pos.board.at(c, r) = Floor;
+                scan.hasMan = true;
+                scan.manCol = c;
+                scan.manRow = r;
             } else if (v == Goal || v == CrateOnGoal) {
-                ++pos.goalCount;
+                ++scan.goalCount;
             }
         }
     }
+    return scan;
+}
+
+PlayPosition setUpPosition(const Grid& layout) {
+    PlayPosition pos;
+    const LevelScan scan = scanLevel(layout);
+    pos.board = layout;
+    for (int i = 0; i < BoardCells; ++i)
+        if (pos.board.raw(i) == ManStart) pos.board.raw(i) = Floor;
+    pos.manCol = scan.manCol;
+    pos.manRow = scan.manRow;
+    pos.hasMan = scan.hasMan;
+    pos.goalCount = scan.goalCount;
     return pos;
 }
 
@@ -90,6 +102,13 @@ bool playMove(PlayPosition& pos, char digit) {
 
 bool isSolved(const Grid& board, int goalCount) {
     return goalCount >= 1 && board.count(CrateOnGoal) == goalCount;
+}
+
+bool solves(const Grid& layout, const std::string& moves) {
+    PlayPosition pos = setUpPosition(layout);
+    for (char c : moves)
+        if (!playMove(pos, c)) return false;
+    return isSolved(pos.board, pos.goalCount);
 }
 
 }  // namespace tovrik

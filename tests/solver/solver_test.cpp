@@ -25,13 +25,6 @@ Grid level(const std::string& text) {
     return g.grid.value_or(Grid{});
 }
 
-bool replaysToSolved(const Grid& layout, const std::string& moves) {
-    PlayPosition pos = setUpPosition(layout);
-    for (char c : moves)
-        if (!playMove(pos, c)) return false;
-    return isSolved(pos.board, pos.goalCount);
-}
-
 }  // namespace
 
 TEST(Solver, PushOptimalModeFindsTheFewestPushes) {
@@ -55,7 +48,7 @@ TEST(Solver, PushOptimalModeFindsTheFewestPushes) {
         for (auto mode : {solver::Mode::PushOptimal, solver::Mode::Fast}) {
             const auto r = solver::solve(g, mode);
             ASSERT_EQ(r.verdict, solver::Verdict::Solved);
-            EXPECT_TRUE(replaysToSolved(g, r.moves));
+            EXPECT_TRUE(solves(g, r.moves));
             if (mode == solver::Mode::PushOptimal) EXPECT_EQ(r.pushes, expected);
             else EXPECT_GE(r.pushes, expected);
         }
@@ -120,11 +113,11 @@ TEST(Solver, FewestPushesInOpenGeneratedRooms) {
         ++checked;
         const auto best = solver::solve(level->layout, solver::Mode::PushOptimal);
         ASSERT_EQ(best.verdict, solver::Verdict::Solved);
-        EXPECT_TRUE(replaysToSolved(level->layout, best.moves));
+        EXPECT_TRUE(solves(level->layout, best.moves));
         EXPECT_EQ(best.pushes, *fewest);
         const auto fast = solver::solve(level->layout, solver::Mode::Fast);
         ASSERT_EQ(fast.verdict, solver::Verdict::Solved);
-        EXPECT_TRUE(replaysToSolved(level->layout, fast.moves));
+        EXPECT_TRUE(solves(level->layout, fast.moves));
     }
     EXPECT_EQ(checked, 24);
 }
@@ -142,11 +135,11 @@ TEST(Solver, EveryShippedLevelSolvedAndAtTheFewestPushes) {
         const int crates = g.count(Crate) + g.count(CrateOnGoal);
         const auto fast = solver::solve(g, solver::Mode::Fast);
         ASSERT_EQ(fast.verdict, solver::Verdict::Solved);
-        EXPECT_TRUE(replaysToSolved(g, fast.moves));
+        EXPECT_TRUE(solves(g, fast.moves));
         if (crates > 6) continue;
         const auto best = solver::solve(g, solver::Mode::PushOptimal);
         ASSERT_EQ(best.verdict, solver::Verdict::Solved);
-        EXPECT_TRUE(replaysToSolved(g, best.moves));
+        EXPECT_TRUE(solves(g, best.moves));
         EXPECT_LE(best.pushes, fast.pushes);
         if (crates <= 4) {
             EXPECT_EQ(best.pushes, levelgen::fewestPushes(g));

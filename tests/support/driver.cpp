@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/moving.h"
+#include "model/step_rules.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
 
@@ -100,15 +101,8 @@ void Driver::key(int keyCode, int shift) {
 }
 
 void Driver::keys(const std::string& digits) {
-    for (char d : digits) {
-        switch (d) {
-            case '7': key(37); break;
-            case '8': key(38); break;
-            case '9': key(39); break;
-            case '0': key(40); break;
-            default: break;
-        }
-    }
+    for (char d : digits)
+        if (const auto dir = directionForDigit(d)) key(dir->keyCode);
 }
 
 bool Driver::click(const std::string& name) {

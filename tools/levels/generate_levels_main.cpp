@@ -71,13 +71,6 @@ void countPushes(const Grid& layout, const std::string& moves, int& pushes, int&
     }
 }
 
-bool replays(const Grid& layout, const std::string& moves) {
-    PlayPosition pos = setUpPosition(layout);
-    for (char c : moves)
-        if (!playMove(pos, c)) return false;
-    return isSolved(pos.board, pos.goalCount);
-}
-
 Candidate measure(GeneratedLevel g, std::uint64_t solverNodes, int maxSteps) {
     Candidate c;
     const solver::Limits limits{1e9, std::size_t{256} << 20, solverNodes};
@@ -88,7 +81,7 @@ Candidate measure(GeneratedLevel g, std::uint64_t solverNodes, int maxSteps) {
     c.optimal = best.verdict == solver::Verdict::Solved;
     c.moves = g.moves;
     if (c.optimal && best.moves.size() >= 10 && static_cast<int>(best.moves.size()) <= maxSteps &&
-        replays(g.layout, best.moves))
+        solves(g.layout, best.moves))
         c.moves = best.moves;
     countPushes(g.layout, c.moves, c.pushes, c.crateChanges);
     c.level = std::move(g);

@@ -569,10 +569,7 @@ std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& 
     trimWalls(layout);
     layout = centred(layout, shape.wholeBoard);
 
-    PlayPosition check = setUpPosition(layout);
-    for (char ch : level.moves)
-        if (!playMove(check, ch)) return std::nullopt;
-    if (!isSolved(check.board, check.goalCount)) return std::nullopt;
+    if (!solves(layout, level.moves)) return std::nullopt;
     level.layout = layout;
     level.floorCells = 0;
     for (int i = 0; i < BoardCells; ++i) level.floorCells += layout.raw(i) >= tovrik::Floor;
