@@ -5,6 +5,7 @@
 #include "model/solution_file.h"
 #include "render/appearance.h"
 #include "shell/about.h"
+#include "shell/enabling.h"
 #include "shell/messages.h"
 #include "model/names.h"
 
@@ -68,7 +69,7 @@ void CheckLevelComplete(GameState& game, bool Forced) {
     playSound(game, "TVKWIN.WAV");
     if (game.GameMode == Mode::Tracing) {
         game.ports.dialogs->MsgBox(msg::TracingOver, Title, MB_OK_EXCLAMATION);
-        game.btn_Trace.visible = false;
+        applyRow(game, rows::TracingOver);
         return;
     }
     if (!Forced) saveSolution(game);

@@ -3,28 +3,15 @@
 #include "editor/edit_bar.h"
 #include "model/step_rules.h"
 #include "render/tiles.h"
+#include "shell/enabling.h"
 
 namespace tovrik {
-
-void setMenusForOriginalPlay(GameState& game) {
-    game.mnu_DisBanner.enabled = false;
-    game.mnu_Undo.enabled = false;
-    game.mnu_LoadOriginalSol.enabled = true;
-    game.mnu_LoadSelfSol.enabled = false;
-    game.mnu_LoadOtherSol.enabled = false;
-    game.mnu_SelectScenery.enabled = true;
-    game.mnu_SelectMan.enabled = true;
-    game.mnu_SelectBack.enabled = true;
-    game.mnu_LoadOther.enabled = true;
-}
 
 void StartOriginalLevel(GameState& game) {
     game.GameMode = Mode::PlayOriginal;
     game.LevelOrigin = Origin::Original;
     unloadEditBar(game);
-    game.btn_Trace.visible = false;
-    setMenusForOriginalPlay(game);
-    game.tmr_Sprite.enabled = true;
+    applyRow(game, rows::PlayingOriginal);
     game.GoalCount = 0;
     game.StepCount = 0;
     game.MoveHistory.clear();

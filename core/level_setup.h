@@ -9,6 +9,5 @@ void StartOriginalLevel(GameState& game);
 void mnu_NewGame_Click(GameState& game);
 
 // Controls for original play: the first row of the enabling rules.
-void setMenusForOriginalPlay(GameState& game);
 
 }  // namespace tovrik

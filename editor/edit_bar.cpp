@@ -7,6 +7,7 @@
 #include "model/grid.h"
 #include "model/step_rules.h"
 #include "render/tiles.h"
+#include "shell/enabling.h"
 #include "shell/messages.h"
 
 namespace tovrik {
@@ -31,19 +32,8 @@ void mnu_Edit_Click(GameState& game) {
     game.GameMode = Mode::EditNew;
     game.LevelOrigin = Origin::NewLevel;
     game.StepCount = 0;
-    game.btn_Trace.visible = false;
-    // Scenery, character and background stay as they are while a level is edited.
-    game.mnu_Undo.enabled = false;
-    game.mnu_LoadOriginalSol.enabled = false;
-    game.mnu_LoadSelfSol.enabled = false;
-    game.mnu_LoadOtherSol.enabled = false;
-    game.mnu_SelectScenery.enabled = false;
-    game.mnu_SelectMan.enabled = false;
-    game.mnu_SelectBack.enabled = false;
-    game.mnu_DisBanner.enabled = true;
-    game.mnu_DisBanner.checked = true;
     // The running man's timer is the record that a man stands on the board.
-    game.tmr_Sprite.enabled = true;
+    applyRow(game, rows::EditingNewLevel);
 
     // The number the new level will get; a huge stored value must not wrap round.
     const std::int64_t next = std::int64_t{GetProfileInt(game, "SelfLevel", 0)} + 1;

@@ -7,6 +7,7 @@
 #include "model/level_record.h"
 #include "model/names.h"
 #include "render/tiles.h"
+#include "shell/enabling.h"
 #include "shell/messages.h"
 
 namespace tovrik {
@@ -17,8 +18,7 @@ inline constexpr std::int32_t LastSelfLevelNumber = 32767;
 
 // The bar goes and the board stays as last drawn; only a new level or a set-up goes on from here.
 void leaveEditor(GameState& game) {
-    game.mnu_DisBanner.checked = false;
-    game.mnu_DisBanner.enabled = false;
+    applyRow(game, rows::EditorClosed);
     game.GameMode = Mode::EditClosed;
     unloadEditBar(game);
 }

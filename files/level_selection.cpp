@@ -10,6 +10,7 @@
 #include "model/typed_number.h"
 #include "render/appearance.h"
 #include "render/tiles.h"
+#include "shell/enabling.h"
 #include "shell/messages.h"
 
 namespace tovrik {
@@ -103,17 +104,7 @@ void mnu_LoadSelf_Click(GameState& game) {
     game.LevelOrigin = Origin::SelfEdited;
     game.SelfLevelName = *answer;
 
-    game.btn_Trace.visible = false;
-    game.mnu_Undo.enabled = false;
-    game.mnu_LoadOriginalSol.enabled = false;
-    game.mnu_LoadOtherSol.enabled = false;
-    game.mnu_LoadSelfSol.enabled = true;
-    game.mnu_SelectScenery.enabled = false;
-    game.mnu_SelectMan.enabled = false;
-    game.mnu_SelectBack.enabled = false;
-    game.mnu_DisBanner.enabled = true;
-    game.mnu_DisBanner.checked = true;
-    game.tmr_Sprite.enabled = true;
+    applyRow(game, rows::EditingSelfLevel);
 
     // A bar built anew, so it is on screen before the level is drawn.
     unloadEditBar(game);
@@ -147,17 +138,7 @@ void mnu_LoadOther_Click(GameState& game) {
     game.OtherLevelName = answer;
     game.MoveHistory.clear();
 
-    game.btn_Trace.visible = false;
-    game.mnu_Undo.enabled = false;
-    game.mnu_LoadOriginalSol.enabled = false;
-    game.mnu_LoadSelfSol.enabled = false;
-    game.mnu_LoadOtherSol.enabled = true;
-    game.mnu_SelectScenery.enabled = false;
-    game.mnu_SelectMan.enabled = false;
-    game.mnu_SelectBack.enabled = false;
-    game.mnu_DisBanner.enabled = false;
-    game.mnu_DisBanner.checked = false;
-    game.tmr_Sprite.enabled = true;
+    applyRow(game, rows::PlayingOtherLevel);
 
     // The man starts on floor; LevelLayout keeps him as 6 for the replay.
     loadObjTile(game, game.pic_SpriteSave, ObjFloor);

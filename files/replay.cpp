@@ -11,6 +11,7 @@
 #include "model/solution_file.h"
 #include "model/step_rules.h"
 #include "render/tiles.h"
+#include "shell/enabling.h"
 #include "shell/messages.h"
 
 namespace tovrik {
@@ -52,12 +53,7 @@ void LoadSolution(GameState& game) {
     }
 
     unloadEditBar(game);
-    game.mnu_DisBanner.checked = false;
-    game.mnu_DisBanner.enabled = false;
-    game.mnu_SelectScenery.enabled = false;
-    game.mnu_SelectMan.enabled = false;
-    game.mnu_SelectBack.enabled = false;
-    game.tmr_Sprite.enabled = true;
+    applyRow(game, rows::ReplayStarting);
     loadObjTile(game, game.pic_SpriteSave, ObjFloor);
 
     // An original level comes afresh from the level file, and with it the
@@ -67,13 +63,12 @@ void LoadSolution(GameState& game) {
     game.MoveHistory = *moves;
 
     if (fromLevelFile) {
-        game.mnu_Undo.enabled = false;
         putLevelOnBoard(game, *record, true);
         game.StepCount = 0;
         drawStepCounter(game);
     }
 
-    game.btn_Trace.visible = true;
+    applyRow(game, rows::Tracing);
     game.btn_Trace.focusRequested = true;
     game.GameMode = Mode::Tracing;
     game.TracePos = 0;

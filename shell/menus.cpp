@@ -17,9 +17,11 @@ std::vector<MenuEntry> buildMenuTree(GameState& g) {
     GameState* s = &g;
     auto on = [s](void (*handler)(GameState&)) { return [s, handler] { handler(*s); }; };
     std::vector<MenuEntry> t;
-    auto entry = [&t](int level, std::string name, MenuItem* item, std::function<void()> click = {}) {
-        t.push_back(MenuEntry{level, std::move(name), item, std::move(click)});
+    // The entries of a submenu are a choice group, so each carries a tick.
+    auto entry = [&t](int level, std::string name, MenuItem* item, std::function<void()> click = {}, bool checkable = false) {
+        t.push_back(MenuEntry{level, std::move(name), item, std::move(click), checkable || level == 3});
     };
+    constexpr bool Switch = true;
     auto sep = [&t](std::string name) { t.push_back(MenuEntry{2, std::move(name), nullptr, {}}); };
 
     entry(1, "mnu_Game", &g.mnu_Game);
@@ -41,8 +43,8 @@ std::vector<MenuEntry> buildMenuTree(GameState& g) {
     entry(2, "mnu_Exit", &g.mnu_Exit, on(mnu_Exit_Click));
 
     entry(1, "mnu_Option", &g.mnu_Option);
-    entry(2, "mnu_Music", &g.mnu_Music, on(mnu_Music_Click));
-    entry(2, "mnu_Sound", &g.mnu_Sound, on(mnu_Sound_Click));
+    entry(2, "mnu_Music", &g.mnu_Music, on(mnu_Music_Click), Switch);
+    entry(2, "mnu_Sound", &g.mnu_Sound, on(mnu_Sound_Click), Switch);
     sep("mnu_SelectSep");
     entry(2, "mnu_SelectMan", &g.mnu_SelectMan);
     for (std::int16_t i = 0; i < 2; ++i)
@@ -55,7 +57,7 @@ std::vector<MenuEntry> buildMenuTree(GameState& g) {
         entry(3, "mnu_Scenery(" + std::to_string(i) + ")", &g.mnu_Scenery[static_cast<std::size_t>(i)],
               [s, i] { mnu_Scenery_Click(*s, i); });
     sep("mnu_BannerSep");
-    entry(2, "mnu_DisBanner", &g.mnu_DisBanner, on(mnu_DisBanner_Click));
+    entry(2, "mnu_DisBanner", &g.mnu_DisBanner, on(mnu_DisBanner_Click), Switch);
 
     entry(1, "mnu_Help", &g.mnu_Help);
     entry(2, "mnu_Contents", &g.mnu_Contents, on(mnu_Contents_Click));

@@ -15,6 +15,7 @@ struct MenuEntry {
     std::string name;          // mnu_NewGame, mnu_Scenery(3), mnu_ReplaySep, ...
     MenuItem* item = nullptr;  // nullptr for a separator
     std::function<void()> click;  // empty for group captions and separators
+    bool checkable = false;    // a switch or one of a choice group: it carries a tick
     bool isSeparator() const { return item == nullptr; }
 };
 

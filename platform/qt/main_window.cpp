@@ -132,7 +132,7 @@ void MainWindow::buildMenus() {
             a->setShortcutContext(Qt::ApplicationShortcut);
         }
         // Only the switches and the choice groups carry a tick.
-        a->setCheckable(e.level == 3 || e.name == "mnu_Music" || e.name == "mnu_Sound" || e.name == "mnu_DisBanner");
+        a->setCheckable(e.checkable);
         if (e.level == 3 && choice) choice->addAction(a);
         MenuEntry* entry = &e;
         connect(a, &QAction::triggered, this, [this, entry] {
