@@ -4,12 +4,17 @@
 // thread). A solution counts only when it replays to a solved board through
 // the game's rules.
 //
-//   tovrik_solver_bench [LEVELFILE] [SECONDS]
+//   tovrik_solver_bench [LEVELFILE] [SECONDS] [FIRST [LAST]]
+//
+// A file LEVELFILE with ".certificates" for ".tvk" holds a known solution
+// for each level, one line of move digits a level: each is replayed, and the
+// level is marked "certified" as known to be solvable, else "open".
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,15 +48,26 @@ void report(const char* name, Tally& t) {
 int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : TOVRIK_BENCH_LEVELS;
     const double limit = argc > 2 ? std::stod(argv[2]) : 10.0;
+    std::vector<std::string> certificates;
+    if (path.size() > 4 && path.ends_with(".tvk")) {
+        std::ifstream in(path.substr(0, path.size() - 4) + ".certificates");
+        for (std::string line; std::getline(in, line);) certificates.push_back(line);
+    }
     LevelFile file;
     if (!file.open(path) || file.levelCount() == 0) {
         std::fprintf(stderr, "tovrik_solver_bench: cannot read %s\n", path.c_str());
         return 1;
     }
     Tally fast, optimal;
-    std::vector<std::pair<int, int>> byCrates(13);  // fast mode: solved, tried
-    for (int n = 1; n <= file.levelCount(); ++n) {
+    std::vector<std::pair<int, int>> byCrates(25);  // fast mode: solved, tried
+    const int first = argc > 3 ? std::stoi(argv[3]) : 1;
+    const int last = argc > 4 ? std::stoi(argv[4]) : file.levelCount();
+    int certified = 0;
+    for (int n = std::max(1, first); n <= std::min<int>(last, file.levelCount()); ++n) {
         const Grid layout = decodeRecord(file.record(n));
+        const bool known = static_cast<std::size_t>(n) <= certificates.size() &&
+                           solves(layout, certificates[static_cast<std::size_t>(n - 1)]);
+        certified += known;
         const int crates = layout.count(Crate) + layout.count(CrateOnGoal);
         for (auto mode : {solver::Mode::Fast, solver::Mode::PushOptimal}) {
             if (mode == solver::Mode::PushOptimal && crates > 6) continue;
@@ -74,10 +90,16 @@ int main(int argc, char** argv) {
             } else {
                 ++t.unknown;
             }
-            std::printf("level %3d crates %2d %-8s %-10s pushes %4d moves %5zu nodes %9llu %8.3f s\n", n, crates,
-                        mode == solver::Mode::Fast ? "fast" : "optimal",
-                        r.verdict == solver::Verdict::Solved ? "solved" : r.verdict == solver::Verdict::Unsolvable ? "unsolvable" : "unknown",
-                        r.pushes, r.moves.size(), static_cast<unsigned long long>(r.nodes), r.seconds);
+            const char* verdict = r.verdict == solver::Verdict::Solved       ? "solved"
+                                  : r.verdict == solver::Verdict::Unsolvable ? "unsolvable"
+                                  : r.timeLimitHit                           ? "time-out"
+                                  : r.memoryLimitHit                         ? "memory-out"
+                                  : r.nodeLimitHit                           ? "node-limit"
+                                                                             : "unknown";
+            std::printf("level %3d crates %2d %-8s %-10s pushes %4d moves %5zu nodes %9llu %8.3f s%s\n", n, crates,
+                        mode == solver::Mode::Fast ? "fast" : "optimal", verdict, r.pushes, r.moves.size(),
+                        static_cast<unsigned long long>(r.nodes), r.seconds,
+                        certificates.empty() ? "" : known ? " certified" : " open");
             std::fflush(stdout);
         }
     }
@@ -85,6 +107,7 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < byCrates.size(); ++k)
         if (byCrates[k].second > 0) std::printf(" %zu: %d/%d", k, byCrates[k].first, byCrates[k].second);
     std::printf("\n");
+    if (!certificates.empty()) std::printf("certified solvable: %d levels\n", certified);
     report("fast", fast);
     report("optimal (up to 6 crates)", optimal);
     rusage usage{};
