@@ -1,57 +1,108 @@
 #include "solver/matching.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
 namespace tovrik::solver {
 
+namespace {
+
+constexpr int Inf = std::numeric_limits<int>::max() / 4;
+
+// One phase of the Hungarian method with potentials: matches row i0 along a
+// shortest augmenting path in reduced costs, keeping the potentials feasible.
+// p[col] is the row matched to col (1-based), 0 free.
+template <class Cost>
+void augment(int i0start, int rows, int cols, const Cost& cost, int* u, int* v, int* p) {
+    std::array<int, MaxMatch + 1> way{}, minv{};
+    std::array<bool, MaxMatch + 1> used{};
+    p[0] = i0start;
+    int j0 = 0;
+    for (int j = 0; j <= cols; ++j) minv[j] = Inf, used[j] = false;
+    do {
+        used[j0] = true;
+        const int i0 = p[j0];
+        int delta = Inf, j1 = 0;
+        for (int j = 1; j <= cols; ++j) {
+            if (used[j]) continue;
+            const int cur = cost(i0 - 1, j - 1) - u[i0] - v[j];
+            if (cur < minv[j]) minv[j] = cur, way[j] = j0;
+            if (minv[j] < delta) delta = minv[j], j1 = j;
+        }
+        for (int j = 0; j <= cols; ++j) {
+            if (used[j]) {
+                u[p[j]] += delta;
+                v[j] -= delta;
+            } else {
+                minv[j] -= delta;
+            }
+        }
+        j0 = j1;
+    } while (p[j0] != 0);
+    do {
+        const int j1 = way[j0];
+        p[j0] = p[j1];
+        j0 = j1;
+    } while (j0 != 0);
+    (void)rows;
+}
+
+template <class Cost>
+int total(int cols, const Cost& cost, const int* p) {
+    int sum = 0;
+    for (int j = 1; j <= cols; ++j) {
+        if (p[j] == 0) continue;
+        const int c = cost(p[j] - 1, j - 1);
+        if (c >= NoPath) return NoPath;
+        sum += c;
+    }
+    return sum;
+}
+
+}  // namespace
+
 // The Hungarian method with potentials, O(rows^2 cols), on fixed arrays so
 // that it allocates nothing while the search runs.
 int minCostAssignment(const std::uint16_t* cost, int rows, int cols) {
+    Assignment a;
+    return a.solve(cost, rows, cols);
+}
+
+int Assignment::solve(const std::uint16_t* cost, int rows, int cols) {
+    cost_ = cost, rows_ = rows, cols_ = cols;
     if (rows <= 0) return 0;
     if (rows > cols || cols > MaxMatch) return NoPath;
-    constexpr int Inf = std::numeric_limits<int>::max() / 4;
-    std::array<int, MaxMatch + 1> u{}, v{}, way{}, minv{};
-    std::array<int, MaxMatch + 1> p{};  // p[col] = row matched to col (1-based), 0 free
-    std::array<bool, MaxMatch + 1> used{};
-    for (int i = 1; i <= rows; ++i) {
-        p[0] = i;
-        int j0 = 0;
-        for (int j = 0; j <= cols; ++j) minv[j] = Inf, used[j] = false;
-        do {
-            used[j0] = true;
-            const int i0 = p[j0];
-            int delta = Inf, j1 = 0;
-            for (int j = 1; j <= cols; ++j) {
-                if (used[j]) continue;
-                const int cur = cost[(i0 - 1) * cols + (j - 1)] - u[i0] - v[j];
-                if (cur < minv[j]) minv[j] = cur, way[j] = j0;
-                if (minv[j] < delta) delta = minv[j], j1 = j;
-            }
-            for (int j = 0; j <= cols; ++j) {
-                if (used[j]) {
-                    u[p[j]] += delta;
-                    v[j] -= delta;
-                } else {
-                    minv[j] -= delta;
-                }
-            }
-            j0 = j1;
-        } while (p[j0] != 0);
-        do {
-            const int j1 = way[j0];
-            p[j0] = p[j1];
-            j0 = j1;
-        } while (j0 != 0);
+    for (int j = 0; j <= cols; ++j) u_[j] = v_[j] = p_[j] = 0;
+    auto at = [&](int r, int c) { return static_cast<int>(cost[r * cols + c]); };
+    for (int i = 1; i <= rows; ++i) augment(i, rows, cols, at, u_, v_, p_);
+    return total(cols, at, p_);
+}
+
+int Assignment::columnChanged(int col, const std::uint16_t* column) const {
+    if (rows_ <= 0) return 0;
+    if (rows_ > cols_ || cols_ > MaxMatch) return NoPath;
+    const int jc = col + 1;
+    auto at = [&](int r, int c) { return static_cast<int>(c == col ? column[r] : cost_[r * cols_ + c]); };
+    int u[MaxMatch + 1], v[MaxMatch + 1], p[MaxMatch + 1];
+    std::copy(u_, u_ + cols_ + 1, u);
+    std::copy(v_, v_ + cols_ + 1, v);
+    std::copy(p_, p_ + cols_ + 1, p);
+    const int freed = p[jc];
+    if (freed == 0 || rows_ != cols_) {
+        // a crate no goal took may now be wanted: no shortcut
+        for (int j = 0; j <= cols_; ++j) u[j] = v[j] = p[j] = 0;
+        for (int i = 1; i <= rows_; ++i) augment(i, rows_, cols_, at, u, v, p);
+        return total(cols_, at, p);
     }
-    int total = 0;
-    for (int j = 1; j <= cols; ++j) {
-        if (p[j] == 0) continue;
-        const int c = cost[(p[j] - 1) * cols + (j - 1)];
-        if (c >= NoPath) return NoPath;
-        total += c;
-    }
-    return total;
+    // the moved crate's column gives up its goal and takes potentials that
+    // keep every reduced cost at zero or more; the goal it held is matched again
+    p[jc] = 0;
+    int least = Inf;
+    for (int i = 1; i <= rows_; ++i) least = std::min(least, at(i - 1, col) - u[i]);
+    v[jc] = least;
+    augment(freed, rows_, cols_, at, u, v, p);
+    return total(cols_, at, p);
 }
 
 }  // namespace tovrik::solver

@@ -14,4 +14,21 @@ inline constexpr int NoPath = 0x3fff;  // a crate that can never reach that goal
 // get no crate at all.
 int minCostAssignment(const std::uint16_t* cost, int rows, int cols);
 
+// An assignment kept with its potentials, so that the least total after one
+// crate moves (one column takes new costs) costs one augmenting path instead
+// of a whole new solve.
+class Assignment {
+public:
+    // The least total for the matrix, as minCostAssignment; the matrix must
+    // stay in place while columnChanged is used.
+    int solve(const std::uint16_t* cost, int rows, int cols);
+    // The least total when column col has the costs column[r] instead.
+    int columnChanged(int col, const std::uint16_t* column) const;
+
+private:
+    const std::uint16_t* cost_ = nullptr;
+    int rows_ = 0, cols_ = 0;
+    int u_[MaxMatch + 1] = {}, v_[MaxMatch + 1] = {}, p_[MaxMatch + 1] = {};
+};
+
 }  // namespace tovrik::solver

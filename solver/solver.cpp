@@ -145,6 +145,8 @@ private:
     void computeDistances();
     void flood(const Bits& crates, int start);
     int lowerBound(const Bits& crates) const;
+    void boundParent(const Bits& crates);
+    int boundChild(int from, int to) const;
     bool solved(const Bits& crates) const;
     bool frozen(const Bits& crates, int c);
     bool axisBlocked(const Bits& crates, int c, int axis);
@@ -184,6 +186,12 @@ private:
     bool exact_ = true;  // as many crates as goals: every crate must end on one
     bool freezeSound_ = true;
     std::array<std::uint64_t, BoardCells> zCrate_{}, zMan_{};
+
+    // the bound of the position being expanded, from which each child's
+    // bound follows by moving one crate
+    Assignment parentBound_;
+    std::array<std::uint16_t, MaxMatch * MaxMatch> parentCost_{};
+    std::array<int, BoardCells> column_{};  // a crate's column in parentCost_
 
     // flood scratch, reused for every position
     std::array<std::uint32_t, BoardCells> seen_{};
@@ -320,6 +328,28 @@ int Search::lowerBound(const Bits& crates) const {
         for (int c = 0; c < k; ++c)
             cost[static_cast<std::size_t>(r * k + c)] = dist_[static_cast<std::size_t>(r)][cells[static_cast<std::size_t>(c)]];
     return minCostAssignment(cost.data(), rows, k);
+}
+
+void Search::boundParent(const Bits& crates) {
+    std::array<int, MaxMatch> cells{};
+    int k = 0;
+    for (int w = 0; w < Words; ++w)
+        for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1) {
+            const int cell = 64 * w + std::countr_zero(bits);
+            column_[static_cast<std::size_t>(cell)] = k;
+            cells[static_cast<std::size_t>(k++)] = cell;
+        }
+    const int rows = static_cast<int>(goals_.size());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < k; ++c)
+            parentCost_[static_cast<std::size_t>(r * k + c)] = dist_[static_cast<std::size_t>(r)][cells[static_cast<std::size_t>(c)]];
+    parentBound_.solve(parentCost_.data(), rows, k);
+}
+
+int Search::boundChild(int from, int to) const {
+    std::array<std::uint16_t, MaxMatch> column;
+    for (std::size_t r = 0; r < goals_.size(); ++r) column[r] = dist_[r][to];
+    return parentBound_.columnChanged(column_[from], column.data());
 }
 
 bool Search::solved(const Bits& crates) const {
@@ -694,6 +724,7 @@ Result Search::run() {
         std::copy(reach_.begin(), reach_.begin() + areaCount, area.begin());
         const std::uint32_t corral = corrals ? chooseCorral(crates, area, areaCount) : 0;
         if (corral == CorralDeadlocked) continue;
+        boundParent(crates);
         for (int q = 0; q < areaCount; ++q) {
             const int m = area[q];
             for (int d = 0; d < 4; ++d) {
@@ -721,7 +752,7 @@ Result Search::run() {
                     }
                     continue;
                 }
-                const int h = lowerBound(child);
+                const int h = boundChild(c, b);
                 if (h >= NoPath) continue;
                 if (!roomForNode()) {
                     memoryOut_ = true;

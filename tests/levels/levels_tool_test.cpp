@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "model/level_record.h"
 #include "model/solution_file.h"
@@ -313,6 +314,14 @@ TEST_F(ToolTest, SolveWritesTheGamesSolutionFileAndSetsTheStatus) {
     const ToolRun stuck = tool({"solve", write("c.txt", "#####\n#@ $#\n#.  #\n#####\n")});
     EXPECT_EQ(stuck.status, 1);
     EXPECT_EQ(stuck.out, "unsolvable\n");
+
+    // a level of 24 crates is far beyond a megabyte or a hundredth of a second
+    const std::string big = std::string(TOVRIK_SOURCE_DIR) + "/bench/data/big.tvk";
+    for (const auto& [option, value, limit] : {std::tuple{"--memory", "1", "memory"}, std::tuple{"--time", "0.01", "time"}}) {
+        const ToolRun r = tool({"solve", big, "-n", "5", "--optimal", option, value});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, std::string("unknown: the ") + limit + " limit stopped the search\n");
+    }
 
     const ToolRun check = tool({"check", write("two.txt", std::string(Small) + "\n#####\n#@ $#\n#.  #\n#####\n")});
     EXPECT_EQ(check.status, 1);

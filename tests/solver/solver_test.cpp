@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <random>
 
-#include "model/step_rules.h"
 #include "model/level_record.h"
+#include "model/step_rules.h"
+#include "solver/matching.h"
 #include "solver/solver.h"
 #include "tools/levels/level_gen.h"
 #include "tools/levels/notation.h"
@@ -144,5 +145,66 @@ TEST(Solver, EveryShippedLevelSolvedAndAtTheFewestPushes) {
         if (crates <= 4) {
             EXPECT_EQ(best.pushes, levelgen::fewestPushes(g));
         }
+    }
+}
+
+// Positions where a careless solver goes wrong: a goal room that only fills
+// from the back, a frozen block, and rooms every push of which freezes.
+TEST(Solver, HardCornerCases) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool solvable;
+    };
+    const Case cases[] = {
+        {"a goal room behind one door fills from the back",
+         " ######\n #..  #\n #..  #\n #    #\n ### ##\n##    #\n#  $$ #\n# $$ @#\n#     #\n#######\n", true},
+        {"a goal a crate can reach only from a door it cannot pass",
+         "  ######\n  #..  #\n  #..  #\n### ## #\n#   $  #\n# $$ $ #\n#  @   #\n########\n", false},
+        {"four crates in a block: no push can begin",
+         "########\n#.    .#\n#  $$  #\n#  $$  #\n#. @  .#\n########\n", false},
+        {"every push of the pair against the wall freezes it off its goals",
+         "#######\n#$$   #\n#  @  #\n#.   .#\n#######\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Grid g = level(c.text);
+        const auto fewest = levelgen::fewestPushes(g);  // -1 for none
+        ASSERT_TRUE(fewest.has_value());
+        ASSERT_EQ(*fewest >= 0, c.solvable);
+        for (auto mode : {solver::Mode::Fast, solver::Mode::PushOptimal}) {
+            const auto r = solver::solve(g, mode);
+            ASSERT_EQ(r.verdict, c.solvable ? solver::Verdict::Solved : solver::Verdict::Unsolvable);
+            if (!c.solvable) continue;
+            EXPECT_TRUE(solves(g, r.moves));
+            if (mode == solver::Mode::PushOptimal) {
+                EXPECT_EQ(r.pushes, *fewest);
+            }
+        }
+    }
+}
+
+// The bound after one crate moves, from the kept assignment, against a
+// fresh solve: square and wide matrices, some pairs with no path at all.
+TEST(Solver, AssignmentAfterOneColumnChangesMatchesAFreshSolve) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 400; ++round) {
+        const int rows = 1 + static_cast<int>(rng() % 20);
+        const int cols = rows + (round % 4 == 0 ? static_cast<int>(rng() % 3) : 0);
+        auto cost = [&] { return static_cast<std::uint16_t>(rng() % 9 == 0 ? solver::NoPath : rng() % 30); };
+        std::vector<std::uint16_t> m(static_cast<std::size_t>(rows * cols));
+        for (auto& x : m) x = cost();
+        solver::Assignment a;
+        ASSERT_EQ(a.solve(m.data(), rows, cols), solver::minCostAssignment(m.data(), rows, cols));
+        const int col = static_cast<int>(rng() % static_cast<unsigned>(cols));
+        std::vector<std::uint16_t> column(static_cast<std::size_t>(rows));
+        for (auto& x : column) x = cost();
+        std::vector<std::uint16_t> changed = m;
+        for (int r = 0; r < rows; ++r) changed[static_cast<std::size_t>(r * cols + col)] = column[static_cast<std::size_t>(r)];
+        const int fresh = solver::minCostAssignment(changed.data(), rows, cols);
+        const int kept = a.columnChanged(col, column.data());
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (fresh >= solver::NoPath) EXPECT_GE(kept, solver::NoPath);
+        else EXPECT_EQ(kept, fresh);
     }
 }

@@ -365,7 +365,12 @@ int cmdSolve(const Options& o, std::ostream& out) {
         case solver::Verdict::Unknown:
             break;
     }
-    out << "unknown\n";
+    // the first word stays "unknown" for scripts; the rest says what stopped it
+    out << "unknown: "
+        << (r.timeLimitHit ? "the time limit stopped the search"
+            : r.memoryLimitHit ? "the memory limit stopped the search"
+                               : "the search stopped")
+        << "\n";
     return ExitUnknown;
 }
 
