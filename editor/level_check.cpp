@@ -101,14 +101,33 @@ void btn_Test_Click(GameState& game) {
     refreshMain(game);
 }
 
-void btn_Exit_Click(GameState& game) {
+namespace {
+
+// The question and its answer; false when Yes was answered and the level
+// stays in the editor, unchecked or unsaved.
+bool askSaveAndLeave(GameState& game) {
     if (game.ports.dialogs->MsgBox(msg::SaveEditedLevel, Title, MB_YESNO_QUESTION) != ID_YES) {
         leaveEditor(game);
-        return;
+        return true;
     }
-    if (!VerifyEditedLevel(game)) return;
-    if (!saveEditedLevel(game)) return;
+    if (!VerifyEditedLevel(game)) return false;
+    if (!saveEditedLevel(game)) return false;
     leaveEditor(game);
+    return true;
+}
+
+}  // namespace
+
+void btn_Exit_Click(GameState& game) { askSaveAndLeave(game); }
+
+bool mayEndWhileEditing(GameState& game) {
+    switch (game.GameMode) {
+        case Mode::EditLoaded:
+        case Mode::EditNew:
+        case Mode::TestPlay:
+        case Mode::TestOver: return askSaveAndLeave(game);
+        default: return true;
+    }
 }
 
 }  // namespace tovrik

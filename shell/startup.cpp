@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/level_setup.h"
+#include "editor/level_check.h"
 #include "shell/about.h"
 #include "shell/help_links.h"
 #include "shell/messages.h"
@@ -65,6 +66,7 @@ void Form_Unload(GameState& game) {
 }
 
 void mnu_Exit_Click(GameState& game) {
+    if (!mayEndWhileEditing(game)) return;
     Form_Unload(game);
     game.ports.window->endProgram();
 }

@@ -6,12 +6,15 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QVBoxLayout>
 #include <map>
 
 #include "core/moving.h"
 #include "editor/edit_bar.h"
+#include "editor/level_check.h"
 #include "files/replay.h"
 #include "platform/qt/about_dialog.h"
 #include "platform/qt/edit_bar_window.h"
@@ -24,16 +27,25 @@ namespace tovrik {
 
 namespace {
 
+// The symbol the standard X keymap gives F7 while Ctrl and Alt are held: a
+// console switch where the X server owns the console, F7 everywhere else.
+constexpr quint32 SwitchToConsole7 = 0x1008FE07;
+
 // Qt keys as the game's key codes.
-int keyCode(int qtKey) {
-    switch (qtKey) {
+int keyCode(const QKeyEvent& key) {
+    switch (key.key()) {
         case Qt::Key_Left: return 37;
         case Qt::Key_Up: return 38;
         case Qt::Key_Right: return 39;
         case Qt::Key_Down: return 40;
         case Qt::Key_F7: return 118;
-        default: return 0;
+        default: return key.nativeVirtualKey() == SwitchToConsole7 ? 118 : 0;
     }
+}
+
+bool pressesButton(const QKeyEvent& key) {
+    return !key.isAutoRepeat() &&
+           (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
 }
 
 int shiftState(Qt::KeyboardModifiers m) {
@@ -57,7 +69,6 @@ MainWindow::MainWindow(GameState& game) : QMainWindow(nullptr), game_(game) {
     board_ = new SurfaceView(&game_.image, central);
     board_->setObjectName("board");
     board_->setFixedSize(MainClientWidth, MainClientHeight);
-    board_->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(board_);
     board_->onMousePress = [this](QMouseEvent* e) {
         const QPoint p = e->position().toPoint();
@@ -67,11 +78,9 @@ MainWindow::MainWindow(GameState& game) : QMainWindow(nullptr), game_(game) {
     level_ = new SurfaceView(&game_.pic_Level, board_);
     level_->setObjectName("pic_Level");
     level_->setGeometry(8, 16, 52, 23);
-    level_->setFocusPolicy(Qt::ClickFocus);
     step_ = new SurfaceView(&game_.pic_Step, board_);
     step_->setObjectName("pic_Step");
     step_->setGeometry(576, 16, 52, 23);
-    step_->setFocusPolicy(Qt::ClickFocus);
     // A press on a counter belongs to the counter, not to the board cell hidden beneath it.
     level_->setAttribute(Qt::WA_NoMousePropagation);
     step_->setAttribute(Qt::WA_NoMousePropagation);
@@ -87,12 +96,29 @@ MainWindow::MainWindow(GameState& game) : QMainWindow(nullptr), game_(game) {
     setCentralWidget(central);
     layout->activate();
     buildMenus();
+    // The whole window is as fixed as its client area: the window manager is
+    // told minimum = maximum, so it offers neither a resize handle nor maximise.
+    // Fixed before the window exists, so the window manager sees it at the first mapping.
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
+    QMainWindow::layout()->activate();
+    syncFocusPolicies();
 
     connect(&sprite_, &QTimer::timeout, this, [this] { run([this] { tmr_Sprite_Timer(game_); }); });
     connect(&goal_, &QTimer::timeout, this, [this] { run([this] { tmr_Goal_Timer(game_); }); });
     connect(&icon_, &QTimer::timeout, this, [this] { run([this] { tmr_Icon_Timer(game_); }); });
 
     qApp->installEventFilter(this);
+
+#ifndef QT_NO_SESSIONMANAGER
+    // A logout asks about an edited level as the close box does.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (game_.unloaded || ending_ || !manager.allowsInteraction()) return;
+        bool mayEnd = true;
+        run([&] { mayEnd = mayEndWhileEditing(game_); });
+        manager.release();
+        if (!mayEnd) manager.cancel();
+    });
+#endif
 }
 
 MainWindow::~MainWindow() {
@@ -129,7 +155,9 @@ void MainWindow::buildMenus() {
         a->setObjectName(QString::fromStdString(e.name));
         if (!e.item->shortcut.empty()) {
             a->setShortcut(QKeySequence(QString::fromStdString(e.item->shortcut)));
-            a->setShortcutContext(Qt::ApplicationShortcut);
+            // Only where the game's menus are: the help window and the dialogs keep their keys.
+            a->setShortcutContext(Qt::WindowShortcut);
+            shortcuts_.append(a);
         }
         // Only the switches and the choice groups carry a tick.
         a->setCheckable(e.checkable);
@@ -175,6 +203,7 @@ void MainWindow::sync() {
     }
     trace_->setVisible(game_.btn_Trace.visible);
     trace_->setEnabled(game_.btn_Trace.enabled);
+    syncFocusPolicies();
     if (game_.btn_Trace.focusRequested) {
         game_.btn_Trace.focusRequested = false;
         if (trace_->isVisible()) trace_->setFocus(Qt::OtherFocusReason);
@@ -184,6 +213,15 @@ void MainWindow::sync() {
     syncTimer(icon_, game_.tmr_Icon);
     if (editBar_) editBar_->sync();
     refresh();
+}
+
+// While "&Trace" is shown no click on the board or a counter takes the
+// keyboard from it; otherwise a click gives the keys to what was clicked.
+void MainWindow::syncFocusPolicies() {
+    const bool tracing = trace_->isVisibleTo(this);
+    board_->setFocusPolicy(tracing ? Qt::NoFocus : Qt::StrongFocus);
+    level_->setFocusPolicy(tracing ? Qt::NoFocus : Qt::ClickFocus);
+    step_->setFocusPolicy(tracing ? Qt::NoFocus : Qt::ClickFocus);
 }
 
 void MainWindow::startTimers() {
@@ -224,9 +262,13 @@ void MainWindow::showAboutModal() {
 
 void MainWindow::editBarChanged() {
     if (game_.frm_Edit.loaded) {
-        if (!editBar_) editBar_ = new EditBarWindow(game_, *this);
+        if (!editBar_) {
+            editBar_ = new EditBarWindow(game_, *this);
+            // The game's shortcuts work while the player edits in the bar.
+            editBar_->addActions(shortcuts_);
+        }
         editBar_->rebuild();
-        editBar_->setVisible(game_.frm_Edit.visible);
+        editBar_->setVisible(game_.frm_Edit.visible && !isMinimized());
     } else if (editBar_) {
         EditBarWindow* bar = editBar_;
         editBar_ = nullptr;
@@ -252,10 +294,17 @@ QWidget* MainWindow::boardView() const { return board_; }
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || ending_) return QMainWindow::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
-    // Keys count once, wherever the focus rests in the main window; dialogs keep theirs.
-    if (!w || w->window() != this || QApplication::activeModalWidget()) return QMainWindow::eventFilter(watched, event);
+    // Keys count once, wherever the focus rests in the main window or the edit
+    // bar; the help window and the dialogs keep theirs.
+    const bool mine = w && (w->window() == this || (editBar_ && w->window() == editBar_));
+    if (!mine || QApplication::activeModalWidget()) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    const int code = keyCode(key->key());
+    // During a replay Space and Enter press "&Trace", wherever the focus went.
+    if (w->window() == this && w != trace_ && pressesButton(*key) && trace_->isVisible() && trace_->isEnabled()) {
+        trace_->click();
+        return true;
+    }
+    const int code = keyCode(*key);
     if (code == 0) return QMainWindow::eventFilter(watched, event);
     const auto shift = static_cast<std::int16_t>(shiftState(key->modifiers()));
     if (w == level_) run([&] { pic_Level_KeyDown(game_, static_cast<std::int16_t>(code), shift); });
@@ -265,6 +314,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // However the window is closed, an edited level is not simply thrown away.
+    if (!game_.unloaded && !ending_) {
+        bool mayEnd = true;
+        run([&] { mayEnd = mayEndWhileEditing(game_); });
+        if (!mayEnd) {
+            event->ignore();
+            return;
+        }
+    }
     if (!game_.unloaded) Form_Unload(game_);
     ending_ = true;
     sprite_.stop();
@@ -277,13 +335,32 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && shownOnce_) run([this] { Form_Resize(game_); });
+    if (event->type() != QEvent::WindowStateChange || !shownOnce_) return;
+    // Only minimising and showing again matter to the music and the timers;
+    // a maximise attempt or any other state change must not start a piece.
+    const bool minimised = isMinimized();
+    if (minimised == minimised_) return;
+    minimised_ = minimised;
+    // The edit bar goes down and comes back with the main window.
+    if (editBar_) editBar_->setVisible(!minimised && game_.frm_Edit.visible);
+    run([this] { Form_Resize(game_); });
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A window manager that ignores the fixed size gets it asked again.
+    if (event->size() != minimumSize() && minimumSize() == maximumSize()) {
+        QTimer::singleShot(0, this, [this] {
+            if (size() != minimumSize()) resize(minimumSize());
+        });
+    }
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
+        minimised_ = isMinimized();
         run([this] { Form_Resize(game_); });
     }
 }

@@ -52,11 +52,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
     void syncTimer(QTimer& timer, const Timer& model);
+    void syncFocusPolicies();
 
     GameState& game_;
     SurfaceView* board_ = nullptr;
@@ -67,7 +69,9 @@ private:
     std::vector<MenuEntry> entries_;
     std::vector<std::pair<MenuEntry*, QAction*>> actions_;
     QPointer<EditBarWindow> editBar_;
+    QList<QAction*> shortcuts_;
     bool shownOnce_ = false;
+    bool minimised_ = false;
     bool ending_ = false;
 };
 

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QShortcut>
+#include <QSpacerItem>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QMessageBox>
@@ -13,10 +16,25 @@
 #include <QUrl>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace tovrik {
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Wide enough that a window manager's title bar, with its buttons, shows the
+// whole title: on its own a message box is only as wide as its text.
+int widthForTitle(const QWidget& box, const QString& title) {
+    return std::max(320, box.fontMetrics().horizontalAdvance(title) * 2 + 200);
+}
+
+// Once the box is complete: setting its icon or buttons lays it out anew.
+void fitTitle(QMessageBox& box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(box, box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
 }  // namespace
 
 int QtDialogs::MsgBox(const std::string& text, const std::string& title, int style) {
@@ -34,6 +52,7 @@ int QtDialogs::MsgBox(const std::string& text, const std::string& title, int sty
         QAbstractButton* neither = box.addButton(QString(), QMessageBox::RejectRole);
         neither->hide();
         box.setEscapeButton(neither);
+        fitTitle(box);
         do {
             box.exec();
         } while (box.clickedButton() != yes && box.clickedButton() != no);
@@ -42,6 +61,7 @@ int QtDialogs::MsgBox(const std::string& text, const std::string& title, int sty
     }
     box.setIcon(QMessageBox::Warning);
     box.setStandardButtons(QMessageBox::Ok);
+    fitTitle(box);
     box.exec();
     if (parent) parent->activateWindow();
     return ID_OK;
@@ -54,6 +74,7 @@ std::string QtDialogs::InputBox(const std::string& prompt, const std::string& ti
     dialog.setLabelText(q(prompt));
     dialog.setTextValue(q(defaultText));
     dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setMinimumWidth(widthForTitle(dialog, dialog.windowTitle()));
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (parent) parent->activateWindow();
     if (!ok) return {};
@@ -113,6 +134,13 @@ void QtHelp::OpenHelpContents(const std::string& file) {
         browser_->setWindowTitle("TOVRIK HELP");
         browser_->resize(640, 520);
         browser_->setOpenExternalLinks(true);
+        // The help window's own keys; the game's shortcuts do not reach it.
+        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), browser_.data());
+        QObject::connect(close, &QShortcut::activated, browser_.data(), &QWidget::close);
+        auto* copy = new QShortcut(QKeySequence::Copy, browser_.data());
+        QObject::connect(copy, &QShortcut::activated, browser_.data(), &QTextBrowser::copy);
+        auto* all = new QShortcut(QKeySequence::SelectAll, browser_.data());
+        QObject::connect(all, &QShortcut::activated, browser_.data(), &QTextBrowser::selectAll);
         // A window of its own, opened over the middle of the game's.
         if (QWidget* main = main_ ? *main_ : nullptr) {
             const QRect frame = main->frameGeometry();

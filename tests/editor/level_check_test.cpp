@@ -465,3 +465,53 @@ TEST(SelfEditedLevel, LoadEditTestAndSaveBackToItsOwnFile) {
 }
 
 }  // namespace
+
+// Ending the game while a level is edited or tested asks as "E&xit" does; a
+// level that was to be saved and could not be keeps the game open.
+TEST(EndWhileEditing, AsksAndSavesOrKeepsTheGame) {
+    struct Case {
+        const char* what;
+        bool testing;
+        std::string level;
+        int answer;
+        bool ends, saved;
+    };
+    const std::string balanced = record({"#######", "#@ $ .#", "#######"}, 2, 2);
+    const std::string unbalanced = record({"#####", "#@$..#", "#####"}, 2, 2);
+    const std::vector<Case> cases = {
+        {"No while editing", false, balanced, ID_NO, true, false},
+        {"Yes while editing", false, balanced, ID_YES, true, true},
+        {"Yes while testing", true, balanced, ID_YES, true, true},
+        {"Yes on a level that fails its check", false, unbalanced, ID_YES, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Driver d;
+        newLevel(d);
+        paint(d, c.level);
+        const std::string edited = recordOf(d.game.LevelLayout);
+        if (c.testing) {
+            btn_Test_Click(d.game);
+            d.keys("9");
+        }
+        d.fake.dialogs.msgAnswers = {c.answer};
+        ASSERT_TRUE(d.click("mnu_Exit"));
+        EXPECT_EQ(d.messageTexts().front(), "Save the edited level?");
+        EXPECT_EQ(d.fake.window.ended, c.ends);
+        EXPECT_EQ(d.game.unloaded, c.ends);
+        EXPECT_EQ(d.exists("self.1"), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(d.readFile("self.1"), edited);
+        }
+        if (!c.ends) {
+            expectStillEditing(d, Mode::EditNew, d.game.LevelLayout);
+        }
+    }
+}
+
+TEST(EndWhileEditing, OutsideTheEditorEndsWithoutAQuestion) {
+    Driver d;
+    ASSERT_TRUE(d.click("mnu_Exit"));
+    EXPECT_TRUE(d.messageTexts().empty());
+    EXPECT_TRUE(d.fake.window.ended);
+}
