@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
     const bool decimal = i < s.size() && (digit(s[i]) || s[i] == '.') &&
                          !(s[i] == '0' && i + 1 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X'));
-    if (decimal && s.find('\0') == std::string::npos) {
+    // (a NUL ends the number for both, as any other character does)
+    if (decimal) {
         const double expected = std::strtod(s.c_str(), nullptr);
         FUZZ_CHECK(v == expected);
     } else if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {

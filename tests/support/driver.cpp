@@ -31,12 +31,16 @@ Surface tiled(int sheet, int w, int h, int tw, int th) {
 }  // namespace
 
 Sheets syntheticSheets() {
-    Sheets s;
-    s.pic_Obj = tiled(SheetObj, 256, 224, 32, 32);
-    s.pic_Sprite = tiled(SheetSprite, 256, 448, 32, 32);
-    s.pic_Goal = tiled(SheetGoal, 128, 224, 32, 32);
-    s.pic_Number = tiled(SheetNumber, 130, 69, 13, 23);
-    return s;
+    // drawn once: every driver, and every input of a fuzz run, starts one
+    static const Sheets sheets = [] {
+        Sheets s;
+        s.pic_Obj = tiled(SheetObj, 256, 224, 32, 32);
+        s.pic_Sprite = tiled(SheetSprite, 256, 448, 32, 32);
+        s.pic_Goal = tiled(SheetGoal, 128, 224, 32, 32);
+        s.pic_Number = tiled(SheetNumber, 130, 69, 13, 23);
+        return s;
+    }();
+    return sheets;
 }
 
 std::string record(std::initializer_list<const char*> rows, int col, int row) {

@@ -40,6 +40,8 @@ std::optional<int> expand(const std::string& line, TextLevel& level) {
         ++level.height;
         if (level.rows.size() < static_cast<std::size_t>(MaxTextRows)) {
             row.resize(std::min(row.size(), solid));
+            // a row cut at MaxTextCols may end in floor that the cut left bare
+            while (!row.empty() && row.back() == ' ') row.pop_back();
             level.rows.push_back(std::move(row));
         }
         row.clear();

@@ -11,6 +11,7 @@
 # committed corpus once its fault is fixed. Logs: build-fuzz/logs/NAME.log.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+root=$(pwd)
 seconds=${1:-600}
 jobs=${2:-4}
 shift $(( $# > 2 ? 2 : $# ))
@@ -35,6 +36,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   for d in tests/fuzz/corpus/*/; do targets+=("$(basename "$d")"); done
 fi
 
+# the readers that take a path write every input to a file: keep those off the disk
+[ -d /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 run_one() {
@@ -42,9 +45,10 @@ run_one() {
   mkdir -p "build-fuzz/corpus/$name" "build-fuzz/findings/$name" build-fuzz/logs
   # -rss_limit_mb: a reader that swells its memory is a finding too
   local status=0
-  "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=10 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name/" \
-    "build-fuzz/corpus/$name" "tests/fuzz/corpus/$name" >"build-fuzz/logs/$name.log" 2>&1 || status=$?
+  # absolute paths: a target may change its current directory when it sets up
+  "$root/build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=1024 -timeout=10 \
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$root/build-fuzz/findings/$name/" \
+    "$root/build-fuzz/corpus/$name" "$root/tests/fuzz/corpus/$name" >"build-fuzz/logs/$name.log" 2>&1 || status=$?
   local runs findings
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/logs/$name.log" | grep -o '[0-9]*$' || echo "?")
   findings=$(find "build-fuzz/findings/$name" -type f | wc -l)
