@@ -306,12 +306,19 @@ std::string toText(const Grid& layout) {
     for (int r = 0; r < BoardRows; ++r)
         for (int c = 0; c < BoardCols; ++c)
             if (layout.at(c, r) != Outside) c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, r), r1 = std::max(r1, r);
+    // Where the board's edge stands in for a wall, the text has no edge: it
+    // gets the wall, so that it imports as the same level.
+    auto open = [&](int c, int r) { return layout.at(c, r) != Outside && layout.at(c, r) != Wall; };
+    bool left = false, right = false, top = false, bottom = false;
+    for (int r = 0; r < BoardRows; ++r) left |= open(0, r), right |= open(BoardCols - 1, r);
+    for (int c = 0; c < BoardCols; ++c) top |= open(c, 0), bottom |= open(c, BoardRows - 1);
+    if (c1 >= 0) c0 -= left, c1 += right, r0 -= top, r1 += bottom;
     std::string text;
     for (int r = r0; r <= r1; ++r) {
         std::string row;
         for (int c = c0; c <= c1; ++c) {
             static constexpr char Chars[] = " # .$*@";
-            const auto v = layout.at(c, r);
+            const auto v = Grid::inside(c, r) ? layout.at(c, r) : static_cast<std::int16_t>(Wall);
             row.push_back(v >= 0 && v <= ManStart ? Chars[v] : ' ');
         }
         row = rtrim(row);

@@ -61,7 +61,8 @@ Conversion toGrid(const TextLevel& level);
 
 // The level in the notation, one line per row of its bounding box, trailing
 // spaces cut; man on floor as "@". A row with nothing on it is written "-",
-// never as a blank line, which would end the level.
+// never as a blank line, which would end the level. Where the level reaches
+// the board's edge, the wall that edge stands for is written out.
 std::string toText(const Grid& layout);
 
 }  // namespace tovrik::notation
