@@ -109,6 +109,49 @@ TEST(FluidSequencer, RendersTheFirstPieceToItsEndAndAgain) {
     EXPECT_EQ(err.text(), "");
 }
 
+// A piece of four beats without a note: what is heard is the other piece alone.
+std::string silentPiece(const std::filesystem::path& dir) {
+    const std::string track = std::string("\x00\xFF\x51\x03\x07\xA1\x20", 7) + std::string("\x8F\x00\xFF\x2F\x00", 5);
+    std::string midi = std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + "MTrk";
+    midi += std::string{'\0', '\0', '\0', static_cast<char>(track.size())} + track;
+    const std::string path = (dir / "silent.mid").string();
+    std::ofstream(path, std::ios::binary) << midi;
+    return path;
+}
+
+// Stopping one piece while another sounds leaves the other exactly as it
+// would have been: its held notes are not cut.
+TEST(FluidSequencer, StoppingOnePieceLeavesTheOtherSounding) {
+    if (!std::filesystem::exists(kDefaultSoundFont)) GTEST_SKIP() << "no General MIDI sound font at " << kDefaultSoundFont;
+    QTemporaryDir dir;
+    const std::string silent = silentPiece(dir.path().toStdString());
+    auto render = [&](bool withTheSilentPiece) {
+        FluidSequencer seq({.renderByHand = true});
+        const int quiet = seq.open(silent);
+        const int music = seq.open(kAssets + "/TOVRIK1.MID");
+        EXPECT_GE(quiet, 0);
+        EXPECT_GE(music, 0);
+        if (withTheSilentPiece) {
+            EXPECT_TRUE(seq.playFromStart(quiet));
+        }
+        EXPECT_TRUE(seq.playFromStart(music));
+        std::vector<std::int16_t> heard = renderSeconds(seq, 1);
+        if (withTheSilentPiece) {
+            EXPECT_TRUE(seq.stop(quiet));
+        }
+        const std::vector<std::int16_t> after = renderSeconds(seq, 1);
+        heard.insert(heard.end(), after.begin(), after.end());
+        return heard;
+    };
+    const std::vector<std::int16_t> alone = render(false);
+    const std::vector<std::int16_t> beside = render(true);
+    ASSERT_EQ(alone.size(), beside.size());
+    std::vector<std::int16_t> difference(alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) difference[i] = static_cast<std::int16_t>(alone[i] - beside[i]);
+    EXPECT_GT(rms(alone), 0.01);
+    EXPECT_LT(rms(difference), 0.001) << "stopping the silent piece changed what the other one plays";
+}
+
 TEST(FluidSequencer, FailsWithoutSoundFontDriverOrFile) {
     StderrCapture err;
     FluidSequencer noFont({.soundFont = "/nonexistent/none.sf2", .renderByHand = true});

@@ -4,7 +4,10 @@
 
 #include "sound_file_checks.h"
 
+#include <array>
+#include <bitset>
 #include <fstream>
+#include <mutex>
 #include <iterator>
 
 #if TOVRIK_HAVE_ALSA
@@ -15,6 +18,41 @@ namespace tovrik::audio {
 namespace {
 
 void dropFluidMessage(int, const char*, void*) {}
+
+// The notes a piece holds down, seen on their way from its player to the
+// synthesizer, so that stopping the piece releases these and no others: both
+// pieces share the synthesizer's channels.
+struct HeldNotes {
+    fluid_synth_t* synth = nullptr;
+    std::mutex mutex;  // the player calls from the synthesizer's thread
+    std::array<std::bitset<128>, 16> keys;
+    std::bitset<16> pedal;
+
+    void releaseAll() {
+        const std::lock_guard lock(mutex);
+        for (int channel = 0; channel < 16; ++channel) {
+            for (int key = 0; key < 128; ++key)
+                if (keys[channel][key]) fluid_synth_noteoff(synth, channel, key);
+            keys[channel].reset();
+            if (pedal[channel]) fluid_synth_cc(synth, channel, 64, 0);
+        }
+        pedal.reset();
+    }
+};
+
+int passOnAndNote(void* data, fluid_midi_event_t* event) {
+    auto* held = static_cast<HeldNotes*>(data);
+    const int type = fluid_midi_event_get_type(event);
+    const int channel = fluid_midi_event_get_channel(event);
+    if (channel >= 0 && channel < 16 && (type == 0x80 || type == 0x90 || type == 0xB0)) {
+        const std::lock_guard lock(held->mutex);
+        const int key = fluid_midi_event_get_key(event);
+        if (type == 0x90 && fluid_midi_event_get_velocity(event) > 0) held->keys[channel].set(key & 127);
+        else if (type == 0x80 || type == 0x90) held->keys[channel].reset(key & 127);
+        else if (fluid_midi_event_get_control(event) == 64) held->pedal[channel] = fluid_midi_event_get_value(event) >= 64;
+    }
+    return fluid_synth_handle_midi_event(held->synth, event);
+}
 
 #if TOVRIK_HAVE_ALSA
 void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -36,6 +74,7 @@ struct FluidSequencer::Engine {
     struct Player {
         fluid_player_t* player = nullptr;
         bool open = false;
+        std::unique_ptr<HeldNotes> held;  // where the player's callback finds it
     };
     std::vector<Player> players;  // an id is an index; closed ones stay until the end
 
@@ -102,7 +141,10 @@ int FluidSequencer::open(const std::string& path) {
         delete_fluid_player(player);
         return -1;
     }
-    engine_->players.push_back({player, true});
+    auto held = std::make_unique<HeldNotes>();
+    held->synth = engine_->synth;
+    fluid_player_set_playback_callback(player, passOnAndNote, held.get());
+    engine_->players.push_back({player, true, std::move(held)});
     return static_cast<int>(engine_->players.size()) - 1;
 }
 
@@ -118,8 +160,8 @@ bool FluidSequencer::stop(int id) {
     fluid_player_t* p = engine_ ? engine_->at(id) : nullptr;
     if (!p) return false;
     fluid_player_stop(p);
-    // Let what sounds fade out rather than hang on.
-    fluid_synth_all_notes_off(engine_->synth, -1);
+    // Let what this piece sounds fade out rather than hang on; another piece plays on.
+    engine_->players[static_cast<std::size_t>(id)].held->releaseAll();
     return true;
 }
 
