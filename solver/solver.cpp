@@ -144,6 +144,7 @@ private:
     bool prepare(Result& r);
     void computeDistances();
     void flood(const Bits& crates, int start);
+    int topLeftOf(const Bits& crates, int start) const;
     int lowerBound(const Bits& crates) const;
     void boundParent(const Bits& crates);
     int boundChild(int from, int to) const;
@@ -178,6 +179,7 @@ private:
     // the cells the man may step to from each cell, crates aside
     std::array<std::array<std::int16_t, 4>, BoardCells> steps_{};
     std::array<std::uint8_t, BoardCells> stepCount_{};
+    Bits walkableBits_, notFirstColumn_, notLastColumn_;
     std::vector<int> goals_;
     std::vector<std::array<std::uint16_t, BoardCells>> dist_;  // pushes from a cell to each goal
     Bits goalBits_;
@@ -248,10 +250,14 @@ bool Search::prepare(Result& r) {
             next_[i][d] = Grid::inside(nc, nr) ? nc + BoardCols * nr : -1;
         }
     }
-    for (int i = 0; i < BoardCells; ++i)
+    for (int i = 0; i < BoardCells; ++i) {
         for (int d = 0; d < 4; ++d)
             if (walkable_[i] && next_[i][d] >= 0 && walkable_[next_[i][d]])
                 steps_[i][stepCount_[i]++] = static_cast<std::int16_t>(next_[i][d]);
+        if (walkable_[i]) walkableBits_.set(i);
+        if (i % BoardCols != 0) notFirstColumn_.set(i);
+        if (i % BoardCols != BoardCols - 1) notLastColumn_.set(i);
+    }
     if (manStart_ < 0 || goals_.empty()) {
         r.badLevel = true;
         return false;
@@ -298,6 +304,8 @@ void Search::computeDistances() {
     }
 }
 
+// The man's area in the order he reaches it, nearest first: the order the
+// pushes out of it are tried in.
 void Search::flood(const Bits& crates, int start) {
     ++stamp_;
     reachCount_ = 0;
@@ -314,6 +322,35 @@ void Search::flood(const Bits& crates, int start) {
             if (n < topLeft_) topLeft_ = n;
         }
     }
+}
+
+// Only the top-left cell of the man's area, for naming a position: the area
+// grown a ring at a time on whole words, each round adding the free cells
+// beside it in all four directions at once.
+int Search::topLeftOf(const Bits& crates, int start) const {
+    Bits free;
+    for (int w = 0; w < Words; ++w) free.w[w] = walkableBits_.w[w] & ~crates.w[w];
+    Bits area;
+    area.set(start);
+    while (true) {
+        bool grew = false;
+        Bits grown;
+        for (int w = 0; w < Words; ++w) {
+            const std::uint64_t x = area.w[w];
+            const std::uint64_t lower = w > 0 ? area.w[w - 1] : 0, upper = w + 1 < Words ? area.w[w + 1] : 0;
+            const std::uint64_t right = (x << 1 | lower >> 63) & notFirstColumn_.w[w];
+            const std::uint64_t left = (x >> 1 | upper << 63) & notLastColumn_.w[w];
+            const std::uint64_t down = x << BoardCols | lower >> (64 - BoardCols);
+            const std::uint64_t up = x >> BoardCols | upper << (64 - BoardCols);
+            grown.w[w] = x | ((right | left | down | up) & free.w[w]);
+            grew |= grown.w[w] != x;
+        }
+        if (!grew) break;
+        area = grown;
+    }
+    for (int w = 0; w < Words; ++w)
+        if (area.w[w]) return 64 * w + std::countr_zero(area.w[w]);
+    return start;
 }
 
 int Search::lowerBound(const Bits& crates) const {
@@ -467,14 +504,14 @@ std::uint32_t Search::chooseCorral(const Bits& crates, const std::array<int, Boa
 // goals: then with the other crates back in the way they cannot either. The
 // answer is kept, and a search that runs out of its budget says no.
 bool Search::corralDeadlocked(const Bits& corralCrates, int man) {
-    flood(corralCrates, man);
-    std::uint64_t key = zMan_[topLeft_];
+    const int topLeft = topLeftOf(corralCrates, man);
+    std::uint64_t key = zMan_[topLeft];
     for (int w = 0; w < Words; ++w)
         for (std::uint64_t bits = corralCrates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
             key ^= zCrate_[static_cast<std::size_t>(64 * w + std::countr_zero(bits))];
     CacheEntry& e = corralCache_[key & (CorralCacheSize - 1)];
     if (e.key == key && e.deadlocked != 0) return e.deadlocked == 1;
-    const bool dead = subSearchFails(corralCrates, topLeft_);
+    const bool dead = subSearchFails(corralCrates, topLeft);
     e = CacheEntry{key, static_cast<std::uint8_t>(dead ? 1 : 2)};
     return dead;
 }
@@ -530,8 +567,7 @@ bool Search::subSearchFails(const Bits& start, int man) {
                 if (pushDeadlocks(child, b)) continue;
                 if (placed(child)) return false;
                 if (sub_.size() >= SubBudget) return false;
-                flood(child, c);
-                add(child, topLeft_);
+                add(child, topLeftOf(child, c));
             }
         }
     }
@@ -736,8 +772,7 @@ Result Search::run() {
                 child.reset(c);
                 child.set(b);
                 if (pushDeadlocks(child, b)) continue;
-                flood(child, c);
-                const auto man = static_cast<std::uint16_t>(topLeft_);
+                const auto man = static_cast<std::uint16_t>(topLeftOf(child, c));
                 const std::uint64_t childCrates = crateKey ^ zCrate_[c] ^ zCrate_[b];
                 const std::uint64_t key = childCrates ^ zMan_[man];
                 const std::uint32_t known = find(key, child, man);
