@@ -143,3 +143,22 @@ TEST(QtEditBar, ItsOwnCloseButtonUnloadsItAndTheMenuBuildsItAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bar goes down with the main window and comes back with it, so none of
+// the game's shortcuts can be pressed in it while the game is minimised.
+TEST(QtEditBar, GoesDownAndComesBackWithTheMainWindow) {
+    QtGame g(record({"#####", "#@$.#", "#####"}, 3, 3));
+    ASSERT_TRUE(g.start());
+    g.window->action("mnu_Edit")->trigger();
+    EditBarWindow* bar = g.window->editBar();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->isVisible());
+    g.window->showMinimized();
+    QTRY_VERIFY(!bar->isVisible());
+    g.window->showNormal();
+    QTRY_VERIFY(bar->isVisible());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -101,6 +102,26 @@ TEST_F(HelpWindow, ShutdownClosesIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(help.window(), nullptr);
     help.CloseHelp();  // closing again is harmless
+}
+
+}  // namespace
+
+namespace {
+
+// The help window's own keys: select all, copy, and Escape to close.
+TEST_F(HelpWindow, SelectsAllCopiesAndClosesWithItsOwnKeys) {
+    QTextBrowser* b = open();
+    ASSERT_NE(b, nullptr);
+    b->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(b->textCursor().selectedText().size(), b->toPlainText().size());
+    QTest::keyClick(b, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Choose a subject"));
+    QTest::keyClick(b, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(help.window(), nullptr);
 }
 
 }  // namespace
