@@ -3,7 +3,7 @@
 #include "core/level_setup.h"
 #include "model/step_rules.h"
 #include "model/solution_file.h"
-#include "render/appearance.h"
+#include "shell/appearance.h"
 #include "shell/about.h"
 #include "shell/enabling.h"
 #include "shell/messages.h"

@@ -1,6 +1,7 @@
 #include "core/game_state.h"
 
 #include "model/profile_value.h"
+#include "render/tiles.h"
 
 namespace tovrik {
 
@@ -21,6 +22,12 @@ void warn(GameState& game, const std::string& text) {
 void refreshMain(GameState& game) {
     if (game.ports.window) game.ports.window->refresh();
 }
+
+void fillBackground(GameState& game) {
+    fillBackground(game, game.ports.window->clientWidth(), game.ports.window->clientHeight());
+}
+
+void drawStepCounter(GameState& game) { drawStepCounter(game, game.StepCount); }
 
 std::int32_t GetProfileInt(GameState& game, const std::string& key, std::int32_t defaultValue) {
     return profileIntFromText(game.ports.profile->read(ProfileSection, key), defaultValue);

@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/ports.h"
 #include "model/surface.h"
+#include "render/canvas.h"
 
 namespace tovrik {
 
@@ -36,17 +37,6 @@ enum class Origin : std::int16_t {
     Other = 2,
     NewLevel = 3,
 };
-
-// The four tile sheets, decoded at start-up.
-struct Sheets {
-    Surface pic_Obj{256, 224};
-    Surface pic_Sprite{256, 448};
-    Surface pic_Goal{128, 224};
-    Surface pic_Number{130, 69};
-};
-
-inline constexpr int MainClientWidth = 640;
-inline constexpr int MainClientHeight = 442;
 
 // The edit bar; it exists only while `loaded`.
 struct EditBar {
@@ -76,17 +66,8 @@ struct AboutWindow {
     Button btn_Ok{"&Continue"};
 };
 
-struct GameState {
-    Ports ports;
-    Sheets sheets;
-
-    // The main window's persistent image, the counters and the work surfaces.
-    Surface image{MainClientWidth, MainClientHeight};
-    Surface pic_Level{52, 23};
-    Surface pic_Step{52, 23};
-    Surface pic_SpriteSave{32, 32};
-    Surface pic_SpriteMove{32, 32};
-
+// The level in play: the board, the man, the counters and the moves.
+struct PlayState {
     Grid Board;
     Grid LevelLayout;
     Mode GameMode = Mode::PlayOriginal;
@@ -104,30 +85,26 @@ struct GameState {
     bool StepTaken = false;
     std::int16_t PrevManCol = 0, PrevManRow = 0;
     std::int16_t PushedCrateCol = 0, PushedCrateRow = 0;
+    std::int16_t TracePos = 0;
+    std::int16_t GoalFrame = 0;
 
-    std::int16_t SceneryIndex = 0;
-    std::int16_t SceneryCount = 7;
-    std::int16_t CharacterIndex = 0;
-    std::int16_t BackgroundIndex = 0;
-    std::int16_t DigitRow = 1;
+    // What the man stands on, and the man himself, for the next step.
+    Surface pic_SpriteSave{32, 32};
+    Surface pic_SpriteMove{32, 32};
+};
 
+// Where the levels and solutions come from.
+struct FilesState {
     std::string AppDir;
     std::string SelfLevelName;
     std::string OtherLevelName;
     std::string CurrentFileName;
-    std::int16_t TracePos = 0;
-
-    std::int16_t GoalFrame = 0;
-    std::int16_t IconFrame = 0;
-    std::int16_t SongNumber = 0;
-    bool MusicPlaying = false;
-    std::int16_t SelectedObject = 1;
-    std::int16_t CrateCount = 0;
-
     LevelFile levelFile;
-    std::mt19937 random;
+};
 
-    // Menu entries, in the order of the menu tree.
+// The main window's menu entries, in the order of the menu tree, its Trace
+// button and its timers.
+struct MenuState {
     MenuItem mnu_Game{"&Game"};
     MenuItem mnu_NewGame{"&New", "Ctrl+N"};
     MenuItem mnu_Level{"&Replay Original Level", "Ctrl+R"};
@@ -163,11 +140,35 @@ struct GameState {
     Timer tmr_Sprite{500, true};
     Timer tmr_Goal{100, true};
     Timer tmr_Icon{0, true};
+};
 
+// The windows beside the main one: the edit bar with the editor's choice,
+// the About window with its walking man.
+struct WindowsState {
     EditBar frm_Edit;
+    std::int16_t SelectedObject = 1;
+    std::int16_t CrateCount = 0;
+
     AboutWindow frm_About;
+    std::int16_t IconFrame = 0;
 
     bool unloaded = false;  // shutdown has run
+};
+
+// The music being played.
+struct MusicState {
+    std::int16_t SongNumber = 0;
+    bool MusicPlaying = false;
+};
+
+// The whole game's state, in its parts: the look and the drawing target
+// (Canvas), the level in play, the files, the menus, the other windows, the
+// music. Every value keeps the game's own name, so game.Board and
+// game.mnu_Undo read as they always have; a handler may bind the part it
+// works on.
+struct GameState : Canvas, PlayState, FilesState, MenuState, WindowsState, MusicState {
+    Ports ports;
+    std::mt19937 random;  // the random scenery
 };
 
 // Path of a file in the game's directory.
@@ -181,6 +182,11 @@ void warn(GameState& game, const std::string& text);
 
 // Asks the main window to show its image.
 void refreshMain(GameState& game);
+
+// Covers the main window's client area with the background.
+void fillBackground(GameState& game);
+// Redraws the step counter with StepCount.
+void drawStepCounter(GameState& game);
 
 // Profile section "Tvk" with the integer reading rule.
 std::int32_t GetProfileInt(GameState& game, const std::string& key, std::int32_t defaultValue);

@@ -8,7 +8,7 @@
 #include "model/names.h"
 #include "model/step_rules.h"
 #include "model/typed_number.h"
-#include "render/appearance.h"
+#include "shell/appearance.h"
 #include "render/tiles.h"
 #include "shell/enabling.h"
 #include "shell/messages.h"

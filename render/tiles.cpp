@@ -16,51 +16,63 @@ void DrawNumber(Surface& target, const Surface& sheet, std::int32_t value, std::
     }
 }
 
-void drawTile(GameState& game, const Surface& sheet, int column, int row, int x, int y) {
-    BitBlt(game.image, Tile * x, Tile * y, Tile, Tile, sheet, Tile * column, Tile * row);
+void drawTile(Canvas& canvas, const Surface& sheet, int column, int row, int x, int y) {
+    BitBlt(canvas.image, Tile * x, Tile * y, Tile, Tile, sheet, Tile * column, Tile * row);
 }
 
-void drawObj(GameState& game, int column, int x, int y) {
-    drawTile(game, game.sheets.pic_Obj, column, game.SceneryIndex, x, y);
+void drawObj(Canvas& canvas, int column, int x, int y) {
+    drawTile(canvas, canvas.sheets.pic_Obj, column, canvas.SceneryIndex, x, y);
 }
 
-void drawCellCode(GameState& game, std::int16_t code, int x, int y) {
+void drawCellCode(Canvas& canvas, std::int16_t code, int x, int y) {
     if (code == Outside) {
-        drawTile(game, game.sheets.pic_Obj, ObjBackground, game.BackgroundIndex, x, y);
+        drawTile(canvas, canvas.sheets.pic_Obj, ObjBackground, canvas.BackgroundIndex, x, y);
     } else if (code == ManStart) {
-        drawObj(game, ObjFirstMan + game.CharacterIndex, x, y);
+        drawObj(canvas, ObjFirstMan + canvas.CharacterIndex, x, y);
     } else {
-        drawObj(game, code, x, y);
+        drawObj(canvas, code, x, y);
     }
 }
 
-void fillBackground(GameState& game) {
-    const int w = game.ports.window->clientWidth();
-    const int h = game.ports.window->clientHeight();
-    if (game.image.width != w || game.image.height != h) game.image.resize(w, h);
+void fillBackground(Canvas& canvas, int w, int h) {
+    if (canvas.image.width != w || canvas.image.height != h) canvas.image.resize(w, h);
     for (int y = 0; y <= h / Tile; ++y) {
         for (int x = 0; x <= w / Tile; ++x) {
-            drawTile(game, game.sheets.pic_Obj, ObjBackground, game.BackgroundIndex, x, y);
+            drawTile(canvas, canvas.sheets.pic_Obj, ObjBackground, canvas.BackgroundIndex, x, y);
         }
     }
 }
 
-void loadObjTile(GameState& game, Surface& target, int column) {
-    BitBlt(target, 0, 0, Tile, Tile, game.sheets.pic_Obj, Tile * column, Tile * game.SceneryIndex);
+void loadObjTile(const Canvas& canvas, Surface& target, int column) {
+    BitBlt(target, 0, 0, Tile, Tile, canvas.sheets.pic_Obj, Tile * column, Tile * canvas.SceneryIndex);
 }
 
-int spriteRow(const GameState& game) { return 7 * game.CharacterIndex + game.SceneryIndex; }
+int spriteRow(const Canvas& canvas) { return 7 * canvas.CharacterIndex + canvas.SceneryIndex; }
 
-void loadSpriteFrame(GameState& game, Surface& target, int frame) {
-    BitBlt(target, 0, 0, Tile, Tile, game.sheets.pic_Sprite, Tile * frame, Tile * spriteRow(game));
+void loadSpriteFrame(const Canvas& canvas, Surface& target, int frame) {
+    BitBlt(target, 0, 0, Tile, Tile, canvas.sheets.pic_Sprite, Tile * frame, Tile * spriteRow(canvas));
 }
 
-void drawStepCounter(GameState& game) {
-    DrawNumber(game.pic_Step, game.sheets.pic_Number, game.StepCount, game.DigitRow);
+void drawManFrame(Canvas& canvas, int frame, int x, int y) {
+    drawTile(canvas, canvas.sheets.pic_Sprite, frame, spriteRow(canvas), x, y);
 }
 
-void drawLevelCounter(GameState& game, std::int32_t value) {
-    DrawNumber(game.pic_Level, game.sheets.pic_Number, value, game.DigitRow);
+void drawShimmer(Canvas& canvas, const Grid& board, int goalFrame, int originCol, int originRow) {
+    for (int r = 0; r < BoardRows; ++r) {
+        for (int c = 0; c < BoardCols; ++c) {
+            if (board.raw(c + BoardCols * r) == CrateOnGoal) {
+                drawTile(canvas, canvas.sheets.pic_Goal, goalFrame - 1, canvas.SceneryIndex, c + originCol, r + originRow);
+            }
+        }
+    }
+}
+
+void drawStepCounter(Canvas& canvas, std::int32_t steps) {
+    DrawNumber(canvas.pic_Step, canvas.sheets.pic_Number, steps, canvas.DigitRow);
+}
+
+void drawLevelCounter(Canvas& canvas, std::int32_t value) {
+    DrawNumber(canvas.pic_Level, canvas.sheets.pic_Number, value, canvas.DigitRow);
 }
 
 }  // namespace tovrik

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "core/game_state.h"
+#include "model/grid.h"
+#include "render/canvas.h"
 
 namespace tovrik {
 
@@ -27,22 +28,28 @@ inline constexpr int ObjSecondMan = 7;
 void DrawNumber(Surface& target, const Surface& sheet, std::int32_t value, std::int16_t row);
 
 // Copies the 32 x 32 tile at (column, row) of a sheet to window cell (x, y).
-void drawTile(GameState& game, const Surface& sheet, int column, int row, int x, int y);
+void drawTile(Canvas& canvas, const Surface& sheet, int column, int row, int x, int y);
 // A pic_Obj tile of the current scenery to window cell (x, y).
-void drawObj(GameState& game, int column, int x, int y);
+void drawObj(Canvas& canvas, int column, int x, int y);
 // The editor's tile rule for a cell code: 0 the background, 6 the chosen man,
 // any other code its own column.
-void drawCellCode(GameState& game, std::int16_t code, int x, int y);
-// Covers the whole client area, partial cells at the right and bottom included.
-void fillBackground(GameState& game);
+void drawCellCode(Canvas& canvas, std::int16_t code, int x, int y);
+// Sizes the image to the client area and covers all of it, partial cells at
+// the right and bottom included.
+void fillBackground(Canvas& canvas, int clientWidth, int clientHeight);
 // Copies a pic_Obj tile of the current scenery into a 32 x 32 work surface.
-void loadObjTile(GameState& game, Surface& target, int column);
+void loadObjTile(const Canvas& canvas, Surface& target, int column);
 // The man's frame of the current character and scenery into a 32 x 32 surface.
-void loadSpriteFrame(GameState& game, Surface& target, int frame);
-int spriteRow(const GameState& game);
+void loadSpriteFrame(const Canvas& canvas, Surface& target, int frame);
+int spriteRow(const Canvas& canvas);
+// The man's frame of the current character and scenery to window cell (x, y).
+void drawManFrame(Canvas& canvas, int frame, int x, int y);
+// Every crate on a goal of the board in shimmer frame 1..4, the board's
+// top left cell at window cell (originCol, originRow).
+void drawShimmer(Canvas& canvas, const Grid& board, int goalFrame, int originCol, int originRow);
 
-// Redraw the step counter with StepCount, or the level counter with a number.
-void drawStepCounter(GameState& game);
-void drawLevelCounter(GameState& game, std::int32_t value);
+// Redraw the step counter or the level counter with a number.
+void drawStepCounter(Canvas& canvas, std::int32_t steps);
+void drawLevelCounter(Canvas& canvas, std::int32_t value);
 
 }  // namespace tovrik

@@ -5,7 +5,7 @@
 #include "editor/edit_bar.h"
 #include "files/level_selection.h"
 #include "files/replay.h"
-#include "render/appearance.h"
+#include "shell/appearance.h"
 #include "shell/about.h"
 #include "shell/help_links.h"
 #include "shell/music.h"

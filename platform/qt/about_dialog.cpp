@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "platform/qt/surface_view.h"
-#include "render/animations.h"
+#include "core/animations.h"
 #include "shell/about.h"
 #include "shell/help_links.h"
 

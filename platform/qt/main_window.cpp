@@ -19,7 +19,7 @@
 #include "platform/qt/about_dialog.h"
 #include "platform/qt/edit_bar_window.h"
 #include "platform/qt/surface_view.h"
-#include "render/animations.h"
+#include "core/animations.h"
 #include "shell/music.h"
 #include "shell/startup.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/level_setup.h"
 #include "editor_fixture.h"
-#include "render/animations.h"
+#include "core/animations.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;

@@ -5,8 +5,8 @@
 #include "core/level_setup.h"
 #include "driver.h"
 #include "play_support.h"
-#include "render/animations.h"
-#include "render/appearance.h"
+#include "core/animations.h"
+#include "shell/appearance.h"
 #include "render/tiles.h"
 #include "shell/startup.h"
 

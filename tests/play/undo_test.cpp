@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/undo.h"
-#include "render/animations.h"
+#include "core/animations.h"
 #include "render/tiles.h"
 #include "driver.h"
 

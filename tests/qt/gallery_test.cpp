@@ -11,8 +11,8 @@
 
 #include "driver.h"
 #include "qt_fixture.h"
-#include "render/animations.h"
-#include "render/appearance.h"
+#include "core/animations.h"
+#include "shell/appearance.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;

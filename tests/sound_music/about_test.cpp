@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "driver.h"
-#include "render/animations.h"
+#include "core/animations.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;

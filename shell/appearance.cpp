@@ -1,4 +1,4 @@
-#include "render/appearance.h"
+#include "shell/appearance.h"
 
 #include "core/level_setup.h"
 
