@@ -1,0 +1,103 @@
+#pragma once
+// The game directory. Every file the game and the level tool read or write in
+// a folder of theirs goes through here, so the rules hold everywhere at once:
+// a plain name only, a regular file that really lies in the folder (no link
+// leading out, no folder, FIFO or device), reads bounded by what the caller
+// can use, and one safe write that leaves either the old file or the new one,
+// never a part of either.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tovrik {
+
+// The steps of a read or a safe write, in order; the fake fails any of them.
+enum class FileStep { Open, Read, Write, Sync, Rename, SyncFolder };
+
+enum class FileError {
+    None,
+    BadName,   // not a plain name: a separator, NUL, "." or ".."
+    Missing,   // no file of that name
+    NotAFile,  // a folder, FIFO, device, or a link that leads out or nowhere
+    TooLarge,  // more bytes than the caller can use
+    Taken,     // a new file was asked for and the name is in use
+    Failed,    // the system refused; sysError says why
+};
+
+struct FileResult {
+    FileError error = FileError::None;
+    int sysError = 0;
+    std::string bytes;  // what was read
+    bool ok() const { return error == FileError::None; }
+};
+
+// Text for the level tool's messages.
+std::string describe(const FileResult& result);
+
+// A file held open and read by position (the level file).
+class OpenFile {
+public:
+    virtual ~OpenFile() = default;
+    virtual std::int64_t size() const = 0;
+    // Up to `count` bytes from `offset`, fewer at the end; nullopt on a read error.
+    virtual std::optional<std::string> readAt(std::int64_t offset, std::size_t count) = 0;
+};
+
+// What a write does with an old file longer than the new bytes.
+enum class OldTail { Drop, Keep };
+
+class GameDir {
+public:
+    virtual ~GameDir() = default;
+
+    // The whole file when it holds at most `limit` bytes; TooLarge without
+    // reading on when it holds more.
+    virtual FileResult read(const std::filesystem::path& folder, const std::string& name, std::size_t limit) = 0;
+    // The first `count` bytes, however long the file is.
+    virtual FileResult readStart(const std::filesystem::path& folder, const std::string& name, std::size_t count) = 0;
+    // Opens the file for reading by position; null with `error` set when it cannot be.
+    virtual std::unique_ptr<OpenFile> open(const std::filesystem::path& folder, const std::string& name,
+                                           FileResult& error) = 0;
+    // Replaces the file (or makes it) with exactly `bytes`, or with `bytes`
+    // followed by what the old file held beyond them. On any failure the old
+    // file stays as it was and no other file is left.
+    virtual FileResult write(const std::filesystem::path& folder, const std::string& name, std::string_view bytes,
+                             OldTail tail = OldTail::Drop) = 0;
+    // As write, but only where nothing of that name exists: Taken otherwise.
+    virtual FileResult create(const std::filesystem::path& folder, const std::string& name, std::string_view bytes) = 0;
+    // Whether anything at all has that name: a file, a folder, even a dangling link.
+    virtual bool taken(const std::filesystem::path& folder, const std::string& name) = 0;
+};
+
+// The real game directory on POSIX calls.
+class PosixGameDir : public GameDir {
+public:
+    FileResult read(const std::filesystem::path& folder, const std::string& name, std::size_t limit) override;
+    FileResult readStart(const std::filesystem::path& folder, const std::string& name, std::size_t count) override;
+    std::unique_ptr<OpenFile> open(const std::filesystem::path& folder, const std::string& name,
+                                   FileResult& error) override;
+    FileResult write(const std::filesystem::path& folder, const std::string& name, std::string_view bytes,
+                     OldTail tail = OldTail::Drop) override;
+    FileResult create(const std::filesystem::path& folder, const std::string& name, std::string_view bytes) override;
+    bool taken(const std::filesystem::path& folder, const std::string& name) override;
+
+protected:
+    // Called before each step: 0 lets it run, an errno value makes it fail so.
+    virtual int beforeStep(FileStep, const std::string& /*name*/) { return 0; }
+
+private:
+    FileResult readBounded(const std::filesystem::path& folder, const std::string& name, std::size_t limit,
+                           bool refuseMore);
+    FileResult replace(const std::filesystem::path& folder, const std::string& name, std::string_view bytes,
+                       OldTail tail, bool mustBeNew);
+};
+
+// The one real game directory, for code that is given no other.
+GameDir& realGameDir();
+
+}  // namespace tovrik
