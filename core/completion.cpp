@@ -4,6 +4,7 @@
 #include "model/step_rules.h"
 #include "model/solution_file.h"
 #include "shell/appearance.h"
+#include "files/game_dir.h"
 #include "shell/about.h"
 #include "shell/enabling.h"
 #include "shell/messages.h"
@@ -17,7 +18,7 @@ std::string solutionFileName(GameState& game) {
         case Origin::SelfEdited: return "selfsol." + trimSpaces(game.SelfLevelName);
         case Origin::Other: return "othersol." + trimSpaces(game.OtherLevelName);
         case Origin::NewLevel:
-            return "selfsol." + std::to_string(static_cast<std::int64_t>(GetProfileInt(game, "SelfLevel", 0)) + 1);
+            return "selfsol." + std::to_string(nextSelfLevelNumber(game));
     }
     return {};
 }
@@ -26,8 +27,7 @@ namespace {
 
 void saveSolution(GameState& game) {
     const std::string name = solutionFileName(game);
-    const auto path = writableFileIn(game.AppDir, name);
-    if (!path || !writeSolutionFile(*path, game.MoveHistory)) {
+    if (!gameDir(game).write(game.AppDir, name, game.MoveHistory).ok()) {
         // The level still ends; the player only needs to know the moves were not kept.
         game.ports.dialogs->MsgBox(msg::SolutionNotSaved, Title, MB_OK_EXCLAMATION);
     }

@@ -2,13 +2,12 @@
 
 #include "model/profile_value.h"
 #include "render/tiles.h"
+#include "files/game_dir.h"
+#include "shell/messages.h"
 
 namespace tovrik {
 
-std::string gamePath(const GameState& game, const std::string& fileName) {
-    if (game.AppDir.empty()) return fileName;
-    return game.AppDir + "/" + fileName;
-}
+GameDir& gameDir(GameState& game) { return game.ports.files ? *game.ports.files : realGameDir(); }
 
 void playSound(GameState& game, const char* file) {
     if (game.mnu_Sound.checked && game.ports.sound) game.ports.sound->PlaySoundAsync(file);
@@ -34,7 +33,20 @@ std::int32_t GetProfileInt(GameState& game, const std::string& key, std::int32_t
 }
 
 bool WriteProfileString(GameState& game, const std::string& key, const std::string& text) {
-    return game.ports.profile->write(ProfileSection, key, text);
+    const bool written = game.ports.profile->write(ProfileSection, key, text);
+    if (!written && (key == "Level" || key == "SelfLevel") && !game.progressWarned) {
+        game.progressWarned = true;
+        game.ports.dialogs->MsgBox(msg::ProgressNotKept, Title, MB_OK_EXCLAMATION);
+    }
+    return written;
+}
+
+std::int64_t nextSelfLevelNumber(GameState& game) {
+    const std::int64_t last = GetProfileInt(game, "SelfLevel", 0);
+    // A number whose file is there belongs to a level already, whatever the profile says.
+    for (std::int64_t n = last + 1; n <= LastSelfLevelNumber; ++n)
+        if (!gameDir(game).taken(game.AppDir, "self." + std::to_string(n))) return n;
+    return last + 1;
 }
 
 }  // namespace tovrik

@@ -100,6 +100,7 @@ struct FilesState {
     std::string OtherLevelName;
     std::string CurrentFileName;
     LevelFile levelFile;
+    bool progressWarned = false;  // the player knows the profile cannot be written
 };
 
 // The main window's menu entries, in the order of the menu tree, its Trace
@@ -171,8 +172,8 @@ struct GameState : Canvas, PlayState, FilesState, MenuState, WindowsState, Music
     std::mt19937 random;  // the random scenery
 };
 
-// Path of a file in the game's directory.
-std::string gamePath(const GameState& game, const std::string& fileName);
+// Every file of the game directory is read and written through this.
+GameDir& gameDir(GameState& game);
 
 // Plays a sound effect when "Soun&d" is ticked.
 void playSound(GameState& game, const char* file);
@@ -190,7 +191,13 @@ void drawStepCounter(GameState& game);
 
 // Profile section "Tvk" with the integer reading rule.
 std::int32_t GetProfileInt(GameState& game, const std::string& key, std::int32_t defaultValue);
+// A failed write of "Level" or "SelfLevel" tells the player, once a run, that progress cannot be kept.
 bool WriteProfileString(GameState& game, const std::string& key, const std::string& text);
+
+// The highest number a self-edited level may have.
+inline constexpr std::int32_t LastSelfLevelNumber = 32767;
+// The number a new level gets: the first after "SelfLevel" with no file "self.N".
+std::int64_t nextSelfLevelNumber(GameState& game);
 
 inline constexpr const char* Title = "TOVRIK";
 inline constexpr const char* ProfileSection = "Tvk";

@@ -36,7 +36,7 @@ void mnu_Edit_Click(GameState& game) {
     applyRow(game, rows::EditingNewLevel);
 
     // The number the new level will get; a huge stored value must not wrap round.
-    const std::int64_t next = std::int64_t{GetProfileInt(game, "SelfLevel", 0)} + 1;
+    const std::int64_t next = nextSelfLevelNumber(game);
     drawLevelCounter(game, static_cast<std::int32_t>(std::min<std::int64_t>(next, std::numeric_limits<std::int32_t>::max())));
     drawStepCounter(game);
 

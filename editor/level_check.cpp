@@ -1,11 +1,11 @@
 #include "editor/level_check.h"
 
-#include <filesystem>
-#include <system_error>
+#include <string_view>
 
 #include "editor/edit_bar.h"
 #include "model/level_record.h"
 #include "model/names.h"
+#include "files/game_dir.h"
 #include "render/tiles.h"
 #include "shell/enabling.h"
 #include "shell/messages.h"
@@ -13,8 +13,6 @@
 namespace tovrik {
 
 namespace {
-
-inline constexpr std::int32_t LastSelfLevelNumber = 32767;
 
 // The bar goes and the board stays as last drawn; only a new level or a set-up goes on from here.
 void leaveEditor(GameState& game) {
@@ -27,36 +25,35 @@ void leaveEditor(GameState& game) {
 // told and nothing has changed, so the level is still in the editor.
 bool saveEditedLevel(GameState& game) {
     const LevelRecord record = encodeRecord(game.LevelLayout);
+    const std::string_view bytes(record.data(), record.size());
     if (game.LevelOrigin == Origin::SelfEdited) {
         const std::string name = "self." + trimSpaces(game.SelfLevelName);
-        if (!isPlainFileName(name) || !writeLevelRecordFile(gamePath(game, name), record)) {
+        // Whatever a longer file holds after the level stays there.
+        if (!gameDir(game).write(game.AppDir, name, bytes, OldTail::Keep).ok()) {
             warn(game, msg::LevelNotSaved);
             return false;
         }
         return true;
     }
 
-    const std::int32_t last = GetProfileInt(game, "SelfLevel", 0);
-    if (last >= LastSelfLevelNumber) {
-        warn(game, msg::SelfLevelsFull);
-        return false;
+    // A new level never takes the place of another: a number whose file
+    // appeared meanwhile is stepped over.
+    for (std::int64_t number = nextSelfLevelNumber(game);; ++number) {
+        if (number > LastSelfLevelNumber) {
+            warn(game, msg::SelfLevelsFull);
+            return false;
+        }
+        const FileResult made = gameDir(game).create(game.AppDir, "self." + std::to_string(number), bytes);
+        if (made.error == FileError::Taken) continue;
+        if (!made.ok()) {
+            warn(game, msg::LevelNotSaved);
+            return false;
+        }
+        // The level stays written even when its number cannot be stored: the
+        // next new level steps over its file all the same.
+        WriteProfileString(game, "SelfLevel", std::to_string(number));
+        return true;
     }
-    const std::string number = std::to_string(last + 1);
-    const std::filesystem::path path = gamePath(game, "self." + number);
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(path, ec);
-    // The file first: a number is only ever handed out with its file in place.
-    if (!writeLevelRecordFile(path, record)) {
-        warn(game, msg::LevelNotSaved);
-        return false;
-    }
-    if (!WriteProfileString(game, "SelfLevel", number)) {
-        // Without its number the file would be overwritten by the next new level.
-        if (!existed) std::filesystem::remove(path, ec);
-        warn(game, msg::LevelNumberNotSaved);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/level_record.h"
+
 namespace tovrik {
 
 // The steps of a read or a safe write, in order; the fake fails any of them.
@@ -40,13 +42,7 @@ struct FileResult {
 std::string describe(const FileResult& result);
 
 // A file held open and read by position (the level file).
-class OpenFile {
-public:
-    virtual ~OpenFile() = default;
-    virtual std::int64_t size() const = 0;
-    // Up to `count` bytes from `offset`, fewer at the end; nullopt on a read error.
-    virtual std::optional<std::string> readAt(std::int64_t offset, std::size_t count) = 0;
-};
+using OpenFile = PositionedBytes;
 
 // What a write does with an old file longer than the new bytes.
 enum class OldTail { Drop, Keep };

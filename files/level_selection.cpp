@@ -9,6 +9,7 @@
 #include "model/step_rules.h"
 #include "model/typed_number.h"
 #include "shell/appearance.h"
+#include "files/game_dir.h"
 #include "render/tiles.h"
 #include "shell/enabling.h"
 #include "shell/messages.h"
@@ -44,14 +45,10 @@ std::int32_t counterNumber(const std::string& answer) { return roundedWithin(typ
 }  // namespace
 
 std::optional<LevelRecord> readLevelForCommand(GameState& game, const std::string& fileName, const char* missingText) {
-    const auto path = existingFileIn(game.AppDir, fileName);
-    if (!path) {
-        warn(game, missingText);
-        return std::nullopt;
-    }
-    auto record = readLevelRecordFile(*path);
-    if (!record) warn(game, msg::LevelFileUnreadable);
-    return record;
+    const FileResult read = gameDir(game).readStart(game.AppDir, fileName, RecordSize);
+    if (read.ok()) return recordFromBytes(read.bytes);
+    warn(game, read.error == FileError::Failed ? msg::LevelFileUnreadable : missingText);
+    return std::nullopt;
 }
 
 bool putLevelOnBoard(GameState& game, const LevelRecord& record, bool forPlay) {

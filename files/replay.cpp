@@ -10,6 +10,7 @@
 #include "model/names.h"
 #include "model/solution_file.h"
 #include "model/step_rules.h"
+#include "files/game_dir.h"
 #include "render/tiles.h"
 #include "shell/enabling.h"
 #include "shell/messages.h"
@@ -27,18 +28,17 @@ void LoadSolution(GameState& game) {
     const bool fromLevelFile = game.LevelOrigin != Origin::Original;
 
     game.CurrentFileName = solutionFileName(game);
-    const auto solutionPath = existingFileIn(game.AppDir, game.CurrentFileName);
-    if (!solutionPath) {
-        warn(game, msg::SolutionsNotFound);
-        return;
-    }
     // Everything is read before the board changes: a file that cannot be
-    // used leaves the level in play as it was.
-    const auto moves = readSolutionFile(*solutionPath);
-    if (!moves) {
-        warn(game, msg::SolutionUnreadable);
-        return;
+    // used leaves the level in play as it was. One byte past the longest
+    // solution tells a file too long, however long it is.
+    const FileResult read = gameDir(game).read(game.AppDir, game.CurrentFileName, MaxSolutionLength + 1);
+    switch (read.error) {
+        case FileError::None: break;
+        case FileError::TooLarge: warn(game, msg::SolutionTooLong); return;
+        case FileError::Failed: warn(game, msg::SolutionUnreadable); return;
+        default: warn(game, msg::SolutionsNotFound); return;
     }
+    const std::string* moves = &read.bytes;
     if (moves->size() > MaxSolutionLength) {
         warn(game, msg::SolutionTooLong);
         return;

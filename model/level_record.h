@@ -5,9 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/grid.h"
 
@@ -28,12 +29,27 @@ LevelRecord encodeRecord(const Grid& grid);
 // Bytes missing at the end of a short file read as "0", outside.
 LevelRecord blankRecord();
 
+// A record from the bytes that were there: missing bytes read as outside.
+LevelRecord recordFromBytes(std::string_view bytes);
+
+// A file read by position; the game directory hands the level file over as one.
+class PositionedBytes {
+public:
+    virtual ~PositionedBytes() = default;
+    virtual std::int64_t size() const = 0;
+    // Up to `count` bytes from `offset`, fewer at the end; nullopt on a read error.
+    virtual std::optional<std::string> readAt(std::int64_t offset, std::size_t count) = 0;
+};
+
 // The level file, held open for the whole run and read by position.
 class LevelFile {
 public:
+    // A level file outside the game directory (the shipped one, for the tools).
     bool open(const std::filesystem::path& path);
+    // The level file of the game directory, opened there.
+    void open(std::unique_ptr<PositionedBytes> file);
     void close();
-    bool isOpen() const { return file_.is_open(); }
+    bool isOpen() const { return file_ != nullptr; }
     // Whole records in the file, at most 32767.
     std::int16_t levelCount() const { return count_; }
     // Level n (from 1) is bytes (n - 1) * 280 + 1 .. n * 280; what lies past
@@ -41,7 +57,7 @@ public:
     LevelRecord record(std::int32_t n);
 
 private:
-    std::ifstream file_;
+    std::unique_ptr<PositionedBytes> file_;
     std::int64_t length_ = 0;
     std::int16_t count_ = 0;
 };

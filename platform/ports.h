@@ -9,6 +9,8 @@
 
 namespace tovrik {
 
+class GameDir;  // files/game_dir.h
+
 class WindowPort {
 public:
     virtual ~WindowPort() = default;
@@ -104,6 +106,7 @@ struct Ports {
     HelpPort* help = nullptr;
     AddressPort* address = nullptr;
     ProcessPort* process = nullptr;
+    GameDir* files = nullptr;  // the real game directory when none is given
 };
 
 }  // namespace tovrik

@@ -28,8 +28,8 @@ inline constexpr const char* LevelFileUnreadable = "The file of this level could
 inline constexpr const char* SolutionUnreadable = "The file of the solutions could not be read.";
 inline constexpr const char* SolutionTooLong =
     "The file of the solutions holds more than 32767 moves and cannot be replayed.";
-inline constexpr const char* LevelNumberNotSaved =
-    "The number of the edited level could not be stored in the settings. It is still in the editor.";
+inline constexpr const char* ProgressNotKept =
+    "The settings file cannot be written: the levels you reach and the levels you edit cannot be counted in it.";
 inline constexpr const char* SelfLevelsFull =
     "No more self-edited levels can be numbered: 32767 is the last number. The edited level is still in the editor.";
 inline constexpr const char* PictureMissing = "A picture of the game is missing; the game may look wrong.";

@@ -1,10 +1,10 @@
 #include "shell/startup.h"
 
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
 #include "core/level_setup.h"
 #include "editor/level_check.h"
+#include "files/game_dir.h"
 #include "shell/about.h"
 #include "shell/help_links.h"
 #include "shell/messages.h"
@@ -26,14 +26,15 @@ bool Form_Load(GameState& game) {
     WriteProfileString(game, "Path", game.AppDir);
     game.random.seed(game.ports.process->clockSeed());
 
-    const std::filesystem::path levelPath = gamePath(game, LevelFileName);
-    std::error_code ec;
-    const bool present = std::filesystem::exists(levelPath, ec) && !std::filesystem::is_directory(levelPath, ec);
-    // A level file that cannot be opened is as good as none.
-    if (!present || !game.levelFile.open(levelPath)) {
+    // A level file that cannot be opened is as good as none: a folder, a
+    // FIFO or a link leading out of the game directory among them.
+    FileResult opened;
+    auto levels = gameDir(game).open(game.AppDir, LevelFileName, opened);
+    if (!levels) {
         game.ports.dialogs->MsgBox(msg::NoRelatedFile, Title, MB_OK_EXCLAMATION);
         return false;
     }
+    game.levelFile.open(std::move(levels));
     game.SceneryCount = 7;
     game.LevelCount = game.levelFile.levelCount();
     game.ports.process->setCurrentDirectory(game.AppDir);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fake/fake_game_dir.h"
 #include "platform/ports.h"
 
 namespace tovrik {
@@ -126,9 +127,10 @@ struct FakePorts {
     FakeHelp help;
     FakeAddress address;
     FakeProcess process;
+    FaultyGameDir files;
 
     Ports ports() {
-        return Ports{&window, &dialogs, &profile, &sound, &music, &help, &address, &process};
+        return Ports{&window, &dialogs, &profile, &sound, &music, &help, &address, &process, &files};
     }
 };
 

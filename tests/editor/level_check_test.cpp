@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "editor_fixture.h"
 #include "model/level_record.h"
+#include "shell/messages.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;
@@ -376,28 +379,94 @@ TEST(Saving, ANameThatLeavesTheGameDirectoryIsNotWritten) {
     EXPECT_FALSE(d.exists("escaped"));
 }
 
-TEST(Saving, AnUnwritableLevelFileKeepsTheEditorOpen) {
+TEST(Saving, AFailedWriteKeepsTheEditorOpenAndNoFileBehind) {
     for (Mode mode : {Mode::EditNew, Mode::TestPlay}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        Driver d;
-        newLevel(d);
-        paint(d, onePushLevel());
-        if (mode == Mode::TestPlay) btn_Test_Click(d.game);
-        // A folder where the file would go defeats every writer, root included.
-        std::filesystem::create_directory(d.dir.path() / "self.1");
-        const Grid layout = d.game.LevelLayout;
-        btn_Exit_Click(d.game);
-        EXPECT_EQ(d.messageTexts().back(), NotSaved);
-        EXPECT_EQ(d.fake.sound.played.back(), "TVKUNDO.WAV");
-        expectStillEditing(d, mode, layout);
-        EXPECT_EQ(d.fake.profile.tvk("SelfLevel"), std::nullopt) << "no number without its file";
+        for (const FileStep step : {FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename}) {
+            SCOPED_TRACE(static_cast<int>(mode) * 10 + static_cast<int>(step));
+            Driver d;
+            newLevel(d);
+            paint(d, onePushLevel());
+            if (mode == Mode::TestPlay) btn_Test_Click(d.game);
+            const auto before = std::distance(std::filesystem::directory_iterator(d.dir.path()), {});
+            d.fake.files.failAt = step;
+            d.fake.files.failWith = ENOSPC;
+            const Grid layout = d.game.LevelLayout;
+            btn_Exit_Click(d.game);
+            EXPECT_EQ(d.messageTexts().back(), NotSaved);
+            EXPECT_EQ(d.fake.sound.played.back(), "TVKUNDO.WAV");
+            expectStillEditing(d, mode, layout);
+            EXPECT_EQ(d.fake.profile.tvk("SelfLevel"), std::nullopt) << "no number without its file";
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.dir.path()), {}), before);
 
-        // Once the way is clear the same level saves under the same number.
-        std::filesystem::remove(d.dir.path() / "self.1");
+            // Once the disk has room the same level saves under the same number.
+            d.fake.files.failAt.reset();
+            btn_Exit_Click(d.game);
+            EXPECT_EQ(d.game.GameMode, Mode::EditClosed);
+            EXPECT_EQ(d.readFile("self.1"), onePushLevel());
+            EXPECT_EQ(d.fake.profile.tvk("SelfLevel"), "1");
+        }
+    }
+}
+
+TEST(Saving, ANewLevelNeverTakesTheNumberOfAFileThatIsThere) {
+    // "SelfLevel" missing, or behind the files: self.1 and self.3 are the player's.
+    for (const char* stored : {"", "0", "junk"}) {
+        SCOPED_TRACE(stored);
+        Driver d;
+        if (*stored) d.fake.profile.values[{"Tvk", "SelfLevel"}] = stored;
+        d.writeFile("self.1", "first level");
+        std::filesystem::create_symlink("nowhere", d.dir.path() / "self.2");
+        newLevel(d);
+        EXPECT_EQ(d.counterDigits(d.game.pic_Level), "0003") << "the number the level will get";
+        paint(d, onePushLevel());
+        btn_Test_Click(d.game);
+        d.keys("9");
+        EXPECT_EQ(d.readFile("selfsol.3"), "9") << "its solution under the same number";
         btn_Exit_Click(d.game);
         EXPECT_EQ(d.game.GameMode, Mode::EditClosed);
-        EXPECT_EQ(d.readFile("self.1"), onePushLevel());
-        EXPECT_EQ(d.fake.profile.tvk("SelfLevel"), "1");
+        EXPECT_EQ(d.readFile("self.1"), "first level");
+        EXPECT_EQ(d.readFile("self.3"), onePushLevel());
+        EXPECT_EQ(d.fake.profile.tvk("SelfLevel"), "3");
+    }
+}
+
+TEST(Saving, ASelfLevelLinkLeadingOutIsNeverWrittenThrough) {
+    TempDir outside;
+    const auto victim = outside.path() / "victim";
+    {
+        std::ofstream(victim) << "not the game's";
+    }
+    Driver d;
+    std::filesystem::create_symlink(victim, d.dir.path() / "self.1");
+    ASSERT_TRUE(d.start());
+    // A new level steps over the link; a loaded level is refused.
+    ASSERT_TRUE(d.click("mnu_Edit"));
+    paint(d, onePushLevel());
+    btn_Exit_Click(d.game);
+    EXPECT_EQ(d.readFile("self.2"), onePushLevel());
+    openSelfLevel(d, "2", onePushLevel());
+    std::filesystem::remove(d.dir.path() / "self.2");
+    std::filesystem::create_symlink(victim, d.dir.path() / "self.2");
+    btn_Exit_Click(d.game);
+    EXPECT_EQ(d.messageTexts().back(), NotSaved);
+    EXPECT_EQ(d.readFile("self.2"), "not the game's");
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the game's");
+}
+
+TEST(Saving, AFailedRewriteKeepsTheOldFileWhole) {
+    for (const FileStep step : {FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        Driver d;
+        ASSERT_TRUE(d.start());
+        openSelfLevel(d, "4", onePushLevel());
+        d.writeFile("self.4", onePushLevel() + "tail");
+        place(d, Wall, 0, 0);
+        d.fake.files.failAt = step;
+        btn_Exit_Click(d.game);
+        EXPECT_EQ(d.messageTexts().back(), NotSaved);
+        EXPECT_EQ(d.readFile("self.4"), onePushLevel() + "tail");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.dir.path()), {}), 2) << "tovrik.tvk and self.4";
     }
 }
 
@@ -412,15 +481,20 @@ TEST(Saving, ALoadedLevelThatCannotBeRewrittenStaysInTheEditor) {
     expectStillEditing(d, Mode::EditLoaded, d.game.LevelLayout);
 }
 
-TEST(Saving, ANumberThatCannotBeStoredTakesItsFileBack) {
+TEST(Saving, ANumberThatCannotBeStoredKeepsTheLevelAndSaysSoOnce) {
     Driver d;
     newLevel(d);
     d.fake.profile.writable = false;
     btn_Exit_Click(d.game);
-    EXPECT_EQ(d.messageTexts().back(),
-              "The number of the edited level could not be stored in the settings. It is still in the editor.");
-    expectStillEditing(d, Mode::EditNew, d.game.LevelLayout);
-    EXPECT_FALSE(d.exists("self.1")) << "the next new level would overwrite it";
+    EXPECT_EQ(d.messageTexts().back(), msg::ProgressNotKept);
+    EXPECT_EQ(d.game.GameMode, Mode::EditClosed);
+    EXPECT_EQ(d.readFile("self.1"), recordOf(d.game.LevelLayout));
+    // The next new level steps over the file its number could not count.
+    ASSERT_TRUE(d.click("mnu_Edit"));
+    btn_Exit_Click(d.game);
+    EXPECT_TRUE(d.exists("self.2"));
+    const auto texts = d.messageTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), msg::ProgressNotKept), 1) << "once a run";
 }
 
 }  // namespace

@@ -351,11 +351,10 @@ TEST(LoadOtherLevel, AFolderIsNoLevelFile) {
 }
 
 TEST(LoadOtherLevel, AFileThatCannotBeReadSaysSoAndKeepsTheLevel) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     Driver d;
     ASSERT_TRUE(d.start());
     d.writeFile("other.locked", singleLevel());
-    std::filesystem::permissions(d.dir.path() / "other.locked", std::filesystem::perms::none);
+    d.fake.files.failAt = FileStep::Read;
     answer(d, {"locked"});
     ASSERT_TRUE(d.click("mnu_LoadOther"));
     EXPECT_EQ(d.messageTexts(), std::vector<std::string>{msg::LevelFileUnreadable});
