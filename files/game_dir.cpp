@@ -158,7 +158,7 @@ FileResult PosixGameDir::readBounded(const fs::path& folder, const std::string& 
                                      bool refuseMore) {
     if (!isPlainFileName(name)) return fault(FileError::BadName);
     Fd dir(openFolder(folder));
-    if (dir.get() < 0) return fault(FileError::Failed, errno);
+    if (dir.get() < 0) return errno == ENOENT ? fault(FileError::Missing) : fault(FileError::Failed, errno);
     std::string real;
     struct stat st {};
     FileResult result = resolve(dir.get(), folder, name, real, st);

@@ -14,9 +14,11 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tovrik {
 
@@ -34,6 +36,18 @@ void fitTitle(QMessageBox& box) {
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(widthForTitle(box, box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// Whether the copy that wrote a lock still runs: its process is there and
+// runs this same program.
+bool processRuns(qint64 pid) {
+    if (pid <= 0 || pid == static_cast<qint64>(::getpid())) return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+    // An updated program shows as "(deleted)" behind its name and is still this game.
+    const QString exe = QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget().remove(" (deleted)");
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    // A process whose program cannot be seen is taken to be a copy, to be safe.
+    return exe.isEmpty() || self.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(self).fileName();
 }
 }  // namespace
 
@@ -87,32 +101,28 @@ QString QtProfile::profilePath() {
     return base + "/tovrik/tovrik.ini";
 }
 
-QtProfile::QtProfile() : settings_(profilePath(), QSettings::IniFormat) {}
-
-std::optional<std::string> QtProfile::read(const std::string& section, const std::string& key) {
-    const QVariant v = settings_.value(q(section) + "/" + q(key));
-    if (!v.isValid()) return std::nullopt;
-    // A hand-edited value with commas comes back as a list: it is still one text.
-    if (v.metaType().id() == QMetaType::QStringList) return v.toStringList().join(", ").toStdString();
-    return v.toString().toStdString();
-}
-
-bool QtProfile::write(const std::string& section, const std::string& key, const std::string& text) {
-    settings_.setValue(q(section) + "/" + q(key), q(text));
-    settings_.sync();
-    return settings_.status() == QSettings::NoError;
-}
+QtProfile::QtProfile() : IniProfile(profilePath().toStdString()) {}
 
 bool QtProcess::AnotherInstanceRunning() {
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::tempPath() + "/tovrik-" + QString::number(getuid());
     QDir().mkpath(dir);
     lock_ = std::make_unique<QLockFile>(dir + "/tovrik.lock");
-    // Only a lock whose process is gone is stale; a long game is not.
+    // Age never makes a lock stale: a long game is not a crashed one.
     lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) return false;
-    if (lock_->error() == QLockFile::LockFailedError) return true;
-    // The lock cannot be made at all (unwritable folder): let this copy run.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (lock_->tryLock(0)) return false;
+        // The lock cannot be made at all (unwritable folder): let this copy run.
+        if (lock_->error() != QLockFile::LockFailedError) return false;
+        qint64 pid = 0;
+        QString host, app;
+        if (lock_->getLockInfo(&pid, &host, &app) && processRuns(pid)) return true;
+        // Unreadable (a dangling link among them), or its copy is gone: a
+        // lock left behind, taken over.
+        if (::unlink((dir + "/tovrik.lock").toLocal8Bit().constData()) != 0) break;
+    }
+    // A lock that can be neither taken nor cleared (a folder in its place)
+    // shows no running copy: this one runs, without the lock.
     return false;
 }
 

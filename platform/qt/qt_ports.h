@@ -3,12 +3,12 @@
 
 #include <QLockFile>
 #include <QPointer>
-#include <QSettings>
 #include <QString>
 #include <QTextBrowser>
 #include <QWidget>
 #include <memory>
 
+#include "files/ini_profile.h"
 #include "platform/ports.h"
 
 namespace tovrik {
@@ -24,15 +24,11 @@ private:
 };
 
 // $XDG_CONFIG_HOME/tovrik/tovrik.ini (default ~/.config/tovrik/tovrik.ini).
-class QtProfile : public ProfilePort {
+// No lock file: the single-instance lock keeps a second copy from writing.
+class QtProfile : public IniProfile {
 public:
     QtProfile();
-    std::optional<std::string> read(const std::string& section, const std::string& key) override;
-    bool write(const std::string& section, const std::string& key, const std::string& text) override;
     static QString profilePath();
-
-private:
-    QSettings settings_;
 };
 
 class QtProcess : public ProcessPort {

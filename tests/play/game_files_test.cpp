@@ -6,11 +6,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "editor/level_check.h"
 #include "files/game_dir.h"
+#include "files/ini_profile.h"
 #include "play_support.h"
 #include "shell/messages.h"
 
@@ -139,6 +142,40 @@ TEST(GameFiles, AGigabyteSolutionIsRefusedWithoutReadingIt) {
     EXPECT_EQ(d.messageTexts(), std::vector<std::string>{msg::SolutionTooLong});
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024);  // kilobytes
     EXPECT_EQ(d.game.GameMode, Mode::PlayOriginal);
+}
+
+TEST(GameFiles, ProgressThatCannotBeStoredIsSaidOnceAndPlayGoesOn) {
+    Driver d({record({"#####", "#@$.#", "#####"}, 2, 2), record({"#####", "#@$.#", "#####"}, 3, 3),
+              record({"#####", "#@$.#", "#####"}, 4, 4)});
+    ASSERT_TRUE(d.start());
+    d.fake.profile.writable = false;
+    d.keys("9");
+    d.keys("9");
+    EXPECT_EQ(d.game.LevelNumber, 3);
+    EXPECT_EQ(d.messageTexts(), std::vector<std::string>{msg::ProgressNotKept});
+    EXPECT_EQ(d.readFile("tvksol.2"), "9") << "the solutions are still kept";
+}
+
+// A profile with a line no reader makes out, and three new levels saved.
+TEST(GameFiles, AGarbledProfileLineKeepsEveryNewLevelAndItsNumber) {
+    TempDir config;
+    const fs::path ini = config.path() / "tovrik.ini";
+    const std::string garbled = "[Tvk]\nLevel=2\nthis line is \xff\xfe no setting\n";
+    std::ofstream(ini, std::ios::binary) << garbled;
+    IniProfile profile(ini);
+    Driver d;
+    d.game.ports.profile = &profile;
+    ASSERT_TRUE(d.start());
+    EXPECT_EQ(d.game.LevelNumber, 2);
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(d.click("mnu_Edit"));
+        btn_Exit_Click(d.game);
+        EXPECT_TRUE(d.exists("self." + std::to_string(i)));
+        EXPECT_EQ(profile.read("Tvk", "SelfLevel"), std::to_string(i));
+    }
+    EXPECT_EQ(slurp(ini).substr(0, garbled.size()), garbled);
+    const auto texts = d.messageTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), msg::ProgressNotKept), 0);
 }
 
 }  // namespace

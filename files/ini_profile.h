@@ -1,0 +1,32 @@
+#pragma once
+// The profile: an INI file of sections and "key=value" lines, read and
+// written through the game directory's safe write. Each write reads the file
+// afresh, changes one line and writes it whole, so a line it cannot make out
+// (a note, a stray byte) is kept as it is and keeps no other key from being
+// read or written, and every write answers for itself.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "files/game_dir.h"
+#include "platform/ports.h"
+
+namespace tovrik {
+
+class IniProfile : public ProfilePort {
+public:
+    IniProfile(std::filesystem::path file, GameDir& dir = realGameDir());
+    std::optional<std::string> read(const std::string& section, const std::string& key) override;
+    // False when the file cannot be read (it is then left alone) or written.
+    bool write(const std::string& section, const std::string& key, const std::string& text) override;
+
+    // Larger profiles are no profile of the game's.
+    static constexpr std::size_t MaxBytes = 1 << 20;
+
+private:
+    std::filesystem::path file_;
+    GameDir& dir_;
+};
+
+}  // namespace tovrik
