@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <tuple>
 
+#include "files/game_dir.h"
 #include "model/level_record.h"
+#include "platform/fake/fake_game_dir.h"
 #include "model/solution_file.h"
 #include "tools/levels/levels_tool.h"
 #include "tools/levels/notation.h"
@@ -23,9 +29,9 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun tool(const std::vector<std::string>& args) {
+ToolRun tool(const std::vector<std::string>& args, GameDir& files = realGameDir()) {
     std::ostringstream out, err;
-    const int status = levelstool::run(args, out, err);
+    const int status = levelstool::run(args, out, err, files);
     return {status, out.str(), err.str()};
 }
 
@@ -41,6 +47,22 @@ protected:
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
     }
+    std::string fifo() {
+        const auto p = dir / "fifo";
+        ::mkfifo(p.c_str(), 0600);
+        return p.string();
+    }
+    // Sparse: 17 MB long and nothing on the disk.
+    std::string huge() {
+        const auto p = dir / "huge.txt";
+        std::ofstream(p, std::ios::binary).seekp(17 << 20).put('\n');
+        return p.string();
+    }
+    std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::size_t entries() { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {})); }
     fs::path dir;
 };
 
@@ -259,6 +281,12 @@ TEST_F(ToolTest, BadInputIsOneClearLineAndStatusThree) {
         {{"play", write("s.txt", Small), "uxz"}, "bad move 'x' at position 2"},
         {{"export", write("s2.txt", Small), "-n", "2"}, "has 1 levels, not 2"},
         {{"frobnicate"}, "unknown command"},
+        {{"solve", write("s3.txt", Small), "--memory", "1e300"}, "--memory must be a number above 0 and at most"},
+        {{"solve", write("s4.txt", Small), "--memory", "nan"}, "--memory must be"},
+        {{"check", write("s5.txt", Small), "--time", "inf"}, "--time must be"},
+        {{"export", dir.string()}, "not a regular file"},
+        {{"export", fifo()}, "not a regular file"},
+        {{"import", huge()}, "is larger than 16 MB, refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -346,4 +374,52 @@ TEST(Tool, EveryCommandHasHelp) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.rfind(std::string("usage: tovrik-levels ") + cmd, 0), 0u) << r.out;
     }
+}
+
+// Every file the tool writes, failing at each step of the write: the old
+// file stays whole, nothing else is left, and the tool says so and fails.
+TEST_F(ToolTest, AFailedWriteKeepsTheOldFileAndEndsWithAMessageAndAStatus) {
+    const std::string text = write("s.txt", Small);
+    const std::string oldLevels(2800, '2');
+    const std::vector<std::pair<const char*, std::vector<std::string>>> saves = {
+        {"pack over a level file", {"pack", text, "-o", (dir / "tovrik.tvk").string(), "--force"}},
+        {"pack, new", {"pack", text, "-o", (dir / "new.tvk").string()}},
+        {"import over a level", {"import", text, "--dir", dir.string(), "--prefix", "x", "--force"}},
+        {"import, new", {"import", text, "--dir", dir.string(), "--prefix", "y"}},
+        {"solve -o", {"solve", text, "-o", (dir / "othersol.x 1").string()}},
+    };
+    for (const auto& [what, args] : saves) {
+        for (const FileStep step : {FileStep::Open, FileStep::Write, FileStep::Sync, FileStep::Rename}) {
+            SCOPED_TRACE(std::string(what) + " " + std::to_string(static_cast<int>(step)));
+            write("tovrik.tvk", oldLevels);
+            write("other.x 1", oldLevels.substr(0, 280));
+            write("othersol.x 1", "0");
+            const std::size_t before = entries();
+            FaultyGameDir files;
+            files.failAt = step;
+            files.failWith = ENOSPC;
+            const ToolRun r = tool(args, files);
+            EXPECT_NE(r.status, 0);
+            EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+            EXPECT_EQ(r.out.find("packed"), std::string::npos);
+            EXPECT_EQ(entries(), before);
+            EXPECT_EQ(read(dir / "tovrik.tvk"), oldLevels);
+            EXPECT_EQ(read(dir / "other.x 1"), oldLevels.substr(0, 280));
+            EXPECT_EQ(read(dir / "othersol.x 1"), "0");
+        }
+    }
+}
+
+TEST_F(ToolTest, ImportNeverWritesThroughALinkLeadingOutOfTheFolder) {
+    const fs::path outside = fs::temp_directory_path() / ("tovrik_outside_" + std::to_string(::getpid()));
+    fs::remove(outside);
+    const std::string text = write("s.txt", Small);
+    fs::create_symlink(outside, dir / "other.s 1");
+    const ToolRun kept = tool({"import", text, "--dir", dir.string(), "--prefix", "s"});
+    EXPECT_NE(kept.err.find("exists, not overwritten"), std::string::npos) << kept.err;
+    const ToolRun forced = tool({"import", text, "--dir", dir.string(), "--prefix", "s", "--force"});
+    EXPECT_NE(forced.status, 0);
+    EXPECT_NE(forced.err.find("not a regular file inside the folder"), std::string::npos) << forced.err;
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_TRUE(fs::is_symlink(dir / "other.s 1"));
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "files/game_dir.h"
 #include "model/step_rules.h"
 #include "model/level_record.h"
 #include "model/names.h"
@@ -109,25 +110,47 @@ int positiveInt(const std::string& text, const std::string& what) {
     throw BadInput{what + " must be a whole number from 1: " + text};
 }
 
-double positiveNumber(const std::string& text, const std::string& what) {
+// A number above 0 and at most `highest`; anything else, "inf" and "nan" among them, is refused.
+double positiveNumber(const std::string& text, const std::string& what, double highest) {
     try {
         std::size_t used = 0;
         const double v = std::stod(text, &used);
-        if (used == text.size() && v > 0) return v;
+        if (used == text.size() && v > 0 && v <= highest) return v;
     } catch (const std::exception&) {
     }
-    throw BadInput{what + " must be a positive number: " + text};
+    std::ostringstream range;
+    range << highest;
+    throw BadInput{what + " must be a number above 0 and at most " + range.str() + ": " + text};
 }
 
+GameDir* filesOfRun = &realGameDir();
+
+// No collection or level file of ours comes near this; larger inputs are refused unread.
+constexpr std::size_t MaxInputBytes = 16u << 20;
+
 std::string readWhole(const fs::path& path) {
+    // The file the user named, links followed; then read as any file of a
+    // game directory: a regular file only, and no more than can be used.
     std::error_code ec;
-    if (!fs::exists(path, ec)) throw BadInput{"no such file: " + path.string()};
-    if (fs::is_directory(path, ec)) throw BadInput{"is a directory: " + path.string()};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw BadInput{"cannot read " + path.string()};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    const fs::path real = fs::canonical(path, ec);
+    if (ec) throw BadInput{"no such file: " + path.string()};
+    const FileResult r = filesOfRun->read(real.parent_path(), real.filename().string(), MaxInputBytes);
+    switch (r.error) {
+        case FileError::None: return r.bytes;
+        case FileError::TooLarge: throw BadInput{path.string() + " is larger than 16 MB, refused"};
+        case FileError::Missing: throw BadInput{"no such file: " + path.string()};
+        case FileError::NotAFile:
+        case FileError::BadName: throw BadInput{"not a regular file: " + path.string()};
+        default: throw BadInput{"cannot read " + path.string() + ": " + describe(r)};
+    }
+}
+
+// Writes a file the safe way: the old one stays whole when anything fails.
+// Without `replace` an existing name is kept and Taken comes back.
+FileResult writeOut(const fs::path& path, const std::string& bytes, bool replace) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string name = path.filename().string();
+    return replace ? filesOfRun->write(folder, name, bytes) : filesOfRun->create(folder, name, bytes);
 }
 
 bool isRecordFile(const std::string& bytes) {
@@ -243,16 +266,15 @@ int cmdImport(const Options& o, std::ostream& out, std::ostream& err) {
             continue;
         }
         const fs::path target = dir / name;
-        if (fs::exists(target, ec)) {
-            if (!force) {
-                err << what << ": " << name << " exists, not overwritten (use --force)\n";
-                ++skipped;
-                continue;
-            }
-            fs::remove(target, ec);
+        const auto record = encodeRecord(*conv.grid);
+        const FileResult written = writeOut(target, std::string(record.begin(), record.end()), force);
+        if (written.error == FileError::Taken) {
+            err << what << ": " << name << " exists, not overwritten (use --force)\n";
+            ++skipped;
+            continue;
         }
-        if (!isPlainFileName(name) || !writeLevelRecordFile(target, encodeRecord(*conv.grid))) {
-            err << what << ": cannot write " << target.string() << "\n";
+        if (!written.ok()) {
+            err << what << ": cannot write " << target.string() << ": " << describe(written) << "\n";
             ++skipped;
             continue;
         }
@@ -271,8 +293,9 @@ int cmdPack(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.positional.empty()) throw BadInput{"missing FILE"};
     if (!o.values.count("-o")) throw BadInput{"missing -o LEVELFILE"};
     const fs::path target = o.values.at("-o");
+    const bool force = o.flags.count("--force") > 0;
     std::error_code ec;
-    if (fs::exists(target, ec) && !o.flags.count("--force"))
+    if (!force && fs::exists(fs::symlink_status(target, ec)))
         throw BadInput{target.string() + " exists, not overwritten (use --force)"};
     std::string bytes;
     int skipped = 0, packed = 0;
@@ -292,9 +315,9 @@ int cmdPack(const Options& o, std::ostream& out, std::ostream& err) {
     }
     if (packed == 0) throw BadInput{"no level to pack"};
     if (packed > 32767) throw BadInput{"more than 32767 levels"};
-    std::ofstream file(target, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file) throw BadInput{"cannot write " + target.string()};
+    const FileResult written = writeOut(target, bytes, force);
+    if (written.error == FileError::Taken) throw BadInput{target.string() + " exists, not overwritten (use --force)"};
+    if (!written.ok()) throw BadInput{"cannot write " + target.string() + ": " + describe(written)};
     out << "packed " << packed << " levels into " << target.string() << "\n";
     return skipped ? ExitUnsolvable : ExitOk;
 }
@@ -340,9 +363,10 @@ int cmdPlay(const Options& o, std::ostream& out) {
 
 solver::Limits limitsOf(const Options& o) {
     solver::Limits l;
-    if (o.values.count("--time")) l.seconds = positiveNumber(o.values.at("--time"), "--time");
+    // A year of searching, a terabyte of tables: beyond either no search ends anyway.
+    if (o.values.count("--time")) l.seconds = positiveNumber(o.values.at("--time"), "--time", 365.0 * 24 * 3600);
     if (o.values.count("--memory"))
-        l.memoryBytes = static_cast<std::size_t>(positiveNumber(o.values.at("--memory"), "--memory") * 1024 * 1024);
+        l.memoryBytes = static_cast<std::size_t>(positiveNumber(o.values.at("--memory"), "--memory", 1024.0 * 1024) * 1024 * 1024);
     return l;
 }
 
@@ -355,8 +379,10 @@ int cmdSolve(const Options& o, std::ostream& out) {
     if (r.badLevel) throw BadInput{"the level has no goal"};
     switch (r.verdict) {
         case solver::Verdict::Solved:
-            if (o.values.count("-o") && !writeSolutionFile(o.values.at("-o"), r.moves))
-                throw BadInput{"cannot write " + o.values.at("-o")};
+            if (o.values.count("-o")) {
+                const FileResult written = writeOut(o.values.at("-o"), r.moves, true);
+                if (!written.ok()) throw BadInput{"cannot write " + o.values.at("-o") + ": " + describe(written)};
+            }
             out << "solution: " << r.moves << "\nmoves: " << r.moves.size() << "\npushes: " << r.pushes << "\n";
             return ExitOk;
         case solver::Verdict::Unsolvable:
@@ -408,6 +434,11 @@ int cmdCheck(const Options& o, std::ostream& out) {
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return run(args, out, err, realGameDir());
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, GameDir& files) {
+    filesOfRun = &files;
     std::string command = args.empty() ? "" : args[0];
     try {
         if (command.empty() || command == "--help" || command == "-h" || command == "help") {

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace tovrik {
+class GameDir;
+}
+
 namespace tovrik::levelstool {
 
 // Exit statuses shared by the subcommands.
@@ -14,7 +18,8 @@ inline constexpr int ExitUnsolvable = 1;  // also: some levels skipped or failin
 inline constexpr int ExitUnknown = 2;
 inline constexpr int ExitBadInput = 3;
 
-// args without the program name.
+// args without the program name; every file is read and written through `files`.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, GameDir& files);
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tovrik::levelstool
