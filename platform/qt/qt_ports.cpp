@@ -1,5 +1,7 @@
 #include "platform/qt/qt_ports.h"
 
+#include "files/game_dir.h"
+
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -160,9 +162,9 @@ void QtHelp::OpenHelpContents(const std::string& file) {
         }
     }
     const QString path = QDir::current().absoluteFilePath(q(file));
-    QFile in(path);
-    if (QFileInfo(path).isFile() && in.open(QIODevice::ReadOnly) && in.size() > 0) {
-        in.close();
+    // A regular file of the game directory, not empty; the browser then reads it itself.
+    const FileResult probe = realGameDir().readStart(QDir::currentPath().toStdString(), file, 1);
+    if (probe.ok() && !probe.bytes.empty()) {
         // Read afresh at every opening, so the reader always starts at the contents
         // and a changed help file shows.
         QUrl url = QUrl::fromLocalFile(path);

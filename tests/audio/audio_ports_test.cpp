@@ -2,6 +2,7 @@
 // the music port and the sound port staying silent and quiet without one.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -164,6 +165,11 @@ TEST(FluidSequencer, FailsWithoutSoundFontDriverOrFile) {
         FluidSequencer seq({.renderByHand = true});
         EXPECT_LT(seq.open(kAssets + "/TVKMOVE.WAV"), 0);
         EXPECT_LT(seq.open(kAssets + "/NOTHERE.MID"), 0);
+        // A FIFO in the music's place is no music, and is never waited on.
+        QTemporaryDir dir;
+        const std::string fifo = (dir.path() + "/TOVRIK1.MID").toStdString();
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        EXPECT_LT(seq.open(fifo), 0);
     }
     EXPECT_EQ(err.text(), "");
 }
@@ -200,6 +206,7 @@ TEST(QtSoundPort, PlaysWithoutWaitingAndStaysQuietOnBadFiles) {
         std::ofstream(d / "TVKWIN.WAV", std::ios::binary) << head;  // cut off inside its samples
     }
     std::ofstream(d / "TVKGOAL.WAV", std::ios::binary) << "this is not a sound at all";
+    ASSERT_EQ(::mkfifo((d / "TVKPUSH.WAV").c_str(), 0600), 0);  // never waited on
     InDirectory game(d);
 
     StderrCapture err;
@@ -207,7 +214,7 @@ TEST(QtSoundPort, PlaysWithoutWaitingAndStaysQuietOnBadFiles) {
     QElapsedTimer slowest;
     qint64 longest = 0;
     for (int round = 0; round < 3; ++round) {
-        for (const char* f : {"TVKMOVE.WAV", "TVKWIN.WAV", "TVKGOAL.WAV", "TVKUNDO.WAV", ""}) {
+        for (const char* f : {"TVKMOVE.WAV", "TVKWIN.WAV", "TVKGOAL.WAV", "TVKUNDO.WAV", "TVKPUSH.WAV", ""}) {
             slowest.start();
             sound->PlaySoundAsync(f);
             longest = std::max(longest, slowest.elapsed());

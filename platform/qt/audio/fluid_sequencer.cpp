@@ -2,11 +2,12 @@
 
 #include <fluidsynth.h>
 
+#include "files/game_dir.h"
 #include "sound_file_checks.h"
 
 #include <array>
 #include <bitset>
-#include <fstream>
+#include <filesystem>
 #include <mutex>
 #include <iterator>
 
@@ -128,12 +129,18 @@ bool FluidSequencer::ready() {
     return true;
 }
 
+// No piece of the game comes near this.
+constexpr std::size_t MaxMidiBytes = 16u << 20;
+
 int FluidSequencer::open(const std::string& path) {
     if (!ready()) return -1;
-    // Read once here, so the player never goes back to the disk.
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) return -1;
+    // Read once here, so the player never goes back to the disk; a regular
+    // file of the game directory only, so a FIFO there never holds the start.
+    const std::filesystem::path p(path);
+    const FileResult read = realGameDir().read(p.has_parent_path() ? p.parent_path() : std::filesystem::path("."),
+                                               p.filename().string(), MaxMidiBytes);
+    if (!read.ok()) return -1;
+    const std::string& bytes = read.bytes;
     if (!wholeMidiLength(bytes)) return -1;
     fluid_player_t* player = new_fluid_player(engine_->synth);
     if (!player) return -1;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "audio_ports.h"
+#include "files/game_dir.h"
 #include "sound_file_checks.h"
 
 namespace tovrik::audio {
@@ -16,11 +17,11 @@ namespace {
 
 // Qt's decoder waits for ever on a file that ends before its samples do, and
 // then no effect can be destroyed: so only whole PCM files are handed to it.
-bool isWholePcmWav(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024) return false;
-    const QByteArray b = file.readAll();
-    return wholePcmWavLength(std::string_view(b.constData(), static_cast<std::size_t>(b.size()))).has_value();
+// A regular file of the game directory only: a FIFO there never holds the game.
+bool isWholePcmWav(const QFileInfo& info) {
+    const FileResult read =
+        realGameDir().read(info.absolutePath().toStdString(), info.fileName().toStdString(), 64 * 1024 * 1024);
+    return read.ok() && wholePcmWavLength(read.bytes).has_value();
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ void QtSoundPort::PlaySoundAsync(const std::string& file) {
         // A file that is missing now may be there next time.
         if (!info.isFile()) return;
         std::unique_ptr<QSoundEffect> effect;
-        if (isWholePcmWav(info.absoluteFilePath())) {
+        if (isWholePcmWav(info)) {
             effect = std::make_unique<QSoundEffect>();
             effect->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
         }
