@@ -22,7 +22,7 @@
 
 #include "model/step_rules.h"
 #include "model/level_record.h"
-#include "model/solution_file.h"
+#include "files/game_dir.h"
 #include "solver/solver.h"
 #include "tools/levels/level_gen.h"
 
@@ -165,13 +165,19 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
     return taken;
 }
 
+// The shipped files are written as the game writes its own: whole, or not at all.
+bool writeWhole(const std::filesystem::path& path, const std::string& bytes) {
+    return realGameDir().write(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."),
+                               path.filename().string(), bytes).ok();
+}
+
 bool writeLevelFile(const std::filesystem::path& path, const std::vector<Candidate>& levels) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string bytes;
     for (const auto& c : levels) {
         const auto r = encodeRecord(c.level.layout);
-        out.write(r.data(), RecordSize);
+        bytes.append(r.begin(), r.end());
     }
-    return static_cast<bool>(out);
+    return writeWhole(path, bytes);
 }
 
 void printLevel(std::size_t n, const Candidate& c) {
@@ -218,7 +224,7 @@ int shipped(const std::filesystem::path& levelFile, const std::filesystem::path&
     std::filesystem::create_directories(solutionDir);
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto path = solutionDir / ("tvksol." + std::to_string(i + 1));
-        if (!writeSolutionFile(path, all[i].moves)) {
+        if (!writeWhole(path, all[i].moves)) {
             std::cerr << "tovrik-generate-levels: cannot write " << path.string() << "\n";
             return 1;
         }
