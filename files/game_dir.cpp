@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <random>
 #include <system_error>
 
@@ -112,12 +113,14 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 }
 
 // Up to `count` bytes at `offset`; false on a read error.
+// The buffer grows with what is read, never to the limit at once: a limit
+// is what a caller can bear, not what a file usually holds.
 bool readAt(int fd, std::int64_t offset, std::size_t count, std::string& out) {
     out.clear();
-    out.resize(count);
     std::size_t got = 0;
     while (got < count) {
-        const ssize_t n = ::pread(fd, out.data() + got, count - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+        if (out.size() == got) out.resize(got + std::min<std::size_t>(count - got, std::max<std::size_t>(got, 1 << 16)));
+        const ssize_t n = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
