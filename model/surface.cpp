@@ -4,9 +4,17 @@
 
 namespace tovrik {
 
+Rect united(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
 void Surface::resize(int w, int h, std::uint32_t fill) {
     Surface next(w, h, fill);
     BitBlt(next, 0, 0, std::min(w, width), std::min(h, height), *this, 0, 0);
+    next.dirty = {0, 0, w, h};
     *this = std::move(next);
 }
 
@@ -24,6 +32,7 @@ void BitBlt(Surface& dest, int x, int y, int w, int h, const Surface& src, int s
         auto* to = &dest.pixels[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(dest.width) + static_cast<std::size_t>(x)];
         std::copy(from, from + w, to);
     }
+    dest.markDirty({x, y, w, h});
 }
 
 }  // namespace tovrik

@@ -116,7 +116,7 @@ AboutDialog::AboutDialog(GameState& game, QWidget* parent) : QDialog(parent), ga
 
     connect(&timer_, &QTimer::timeout, this, [this] {
         frm_About_tmr_Icon_Timer(game_);
-        icon_->update();
+        icon_->showChanges();
     });
     if (about.tmr_Icon.enabled && about.tmr_Icon.interval > 0) timer_.start(about.tmr_Icon.interval);
 

@@ -75,10 +75,10 @@ MainWindow::MainWindow(GameState& game) : QMainWindow(nullptr), game_(game) {
         run([&] { Form_MouseDown(game_, static_cast<std::int16_t>(e->button()), static_cast<std::int16_t>(shiftState(e->modifiers())), p.x(), p.y()); });
     };
 
-    level_ = new SurfaceView(&game_.pic_Level, board_);
+    level_ = new SurfaceView(&game_.pic_Level, board_, false);
     level_->setObjectName("pic_Level");
     level_->setGeometry(8, 16, 52, 23);
-    step_ = new SurfaceView(&game_.pic_Step, board_);
+    step_ = new SurfaceView(&game_.pic_Step, board_, false);
     step_->setObjectName("pic_Step");
     step_->setGeometry(576, 16, 52, 23);
     // A press on a counter belongs to the counter, not to the board cell hidden beneath it.
@@ -243,9 +243,9 @@ int MainWindow::screenHeight() const {
 }
 
 void MainWindow::refresh() {
-    board_->update();
-    level_->update();
-    step_->update();
+    board_->showChanges();
+    level_->showChanges();
+    step_->showChanges();
 }
 
 void MainWindow::focusMainWindow() {

@@ -1,25 +1,37 @@
 #include "platform/qt/surface_view.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <cmath>
 
 #include "platform/qt/qt_sheets.h"
 
 namespace tovrik {
 
-SurfaceView::SurfaceView(const Surface* surface, QWidget* parent) : QWidget(parent), surface_(surface) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+SurfaceView::SurfaceView(Surface* surface, QWidget* parent, bool opaque) : QWidget(parent), surface_(surface) {
+    if (opaque) setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SurfaceView::paintEvent(QPaintEvent*) {
+void SurfaceView::showChanges() {
+    if (!surface_) return;
+    const Rect r = surface_->takeDirty();
+    if (!r.empty()) update(r.x, r.y, r.w, r.h);
+}
+
+void SurfaceView::paintEvent(QPaintEvent* event) {
     if (!surface_ || surface_->empty()) return;
     QPainter painter(this);
-    const int scale = std::max(1, static_cast<int>(std::floor(devicePixelRatioF())));
-    QImage image = imageFromSurface(*surface_);
-    if (scale > 1) image = image.scaled(image.width() * scale, image.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    image.setDevicePixelRatio(scale);
-    painter.drawImage(QPoint(0, 0), image);
+    // The painter maps the widget's pixels onto whole device pixels; without
+    // smoothing each pixel becomes a square block.
+    const QImage image = imageFromSurface(*surface_);
+    const QRect whole(0, 0, surface_->width, surface_->height);
+    // Piece by piece: a region of several rectangles (a step's cells and a
+    // counter) drawn at once is cut into lines and spread over a thread pool.
+    for (const QRect& piece : event->region()) {
+        const QRect r = piece & whole;
+        painter.setClipRect(r);
+        painter.drawImage(r, image, r);
+    }
 }
 
 void SurfaceView::mousePressEvent(QMouseEvent* event) {

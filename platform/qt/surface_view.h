@@ -12,8 +12,13 @@ namespace tovrik {
 class SurfaceView : public QWidget {
     Q_OBJECT
 public:
-    SurfaceView(const Surface* surface, QWidget* parent);
-    void setSurface(const Surface* surface) { surface_ = surface; update(); }
+    // An opaque view covers what lies beneath it; a view laid over another
+    // surface view is better left not opaque, so that the one beneath keeps a
+    // rectangular paint region and Qt draws it in one piece on this thread.
+    SurfaceView(Surface* surface, QWidget* parent, bool opaque = true);
+    void setSurface(Surface* surface) { surface_ = surface; update(); }
+    // Hands Qt only what changed in the surface since it was last shown.
+    void showChanges();
     std::function<void(QMouseEvent*)> onMousePress;
 
 protected:
@@ -21,7 +26,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    const Surface* surface_;
+    Surface* surface_;
 };
 
 }  // namespace tovrik

@@ -80,6 +80,27 @@ TEST(GoalTimer, RefreshesEvenWithNoCrateOnAGoal) {
     EXPECT_TRUE(d.game.image == before);
 }
 
+// What the screen is handed: the image's changed part since it was last shown.
+TEST(ChangedPart, AStepAndTheGoalTimerMarkOnlyTheCellsTheyDraw) {
+    Driver d = shimmering();
+    ASSERT_TRUE(d.start());
+    d.game.image.takeDirty();
+    tmr_Goal_Timer(d.game);
+    // One rectangle over both crates on goals, at window cells (4, 3) and (6, 3).
+    EXPECT_EQ(d.game.image.takeDirty(), (Rect{4 * Tile, 3 * Tile, 3 * Tile, Tile}));
+
+    Driver plain({record({"######", "#@ $.#", "######"}, 2, 2)});
+    ASSERT_TRUE(plain.start());
+    plain.game.image.takeDirty();
+    tmr_Goal_Timer(plain.game);
+    EXPECT_TRUE(plain.game.image.takeDirty().empty()) << "no crate on a goal: nothing new to show";
+    plain.key(39);  // a step right, from (3, 3) to (4, 3)
+    EXPECT_EQ(plain.game.image.takeDirty(), (Rect{3 * Tile, 3 * Tile, 2 * Tile, Tile}));
+    plain.key(37);
+    plain.key(37);  // refused, into the wall: he only turns
+    EXPECT_EQ(plain.game.image.takeDirty(), (Rect{3 * Tile, 3 * Tile, 2 * Tile, Tile}));
+}
+
 TEST(Timers, DoNothingVisibleWhileTheWindowIsMinimised) {
     Driver d = shimmering();
     ASSERT_TRUE(d.start());

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QTest>
 
 #include "driver.h"
@@ -61,6 +62,40 @@ TEST(QtWindow, KeysReachTheGameWhereverTheFocusRests) {
     QTest::keyClick(g.window.get(), Qt::Key_Right);
     EXPECT_EQ(g.game.StepCount, 3);
     EXPECT_EQ(g.game.MoveHistory, "999");
+}
+
+// Records the parts of a widget that Qt paints.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* w) { w->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST(QtWindow, AStepRepaintsOnlyItsTwoCellsAndTheStepCounter) {
+    QtGame g(record({"#######", "#@    #", "#######"}, 3, 3));
+    ASSERT_TRUE(g.start());
+    QApplication::processEvents();
+    PaintSpy spy(g.window->boardView());
+    QTest::keyClick(g.window->boardView(), Qt::Key_Right);
+    QApplication::processEvents();
+    // The man goes from window cell (4, 4) to (5, 4); the step counter lies over the board at (576, 16).
+    const QRegion cells(4 * 32, 4 * 32, 2 * 32, 32);
+    const QRegion allowed = cells + QRegion(576, 16, 52, 23);
+    EXPECT_TRUE(spy.painted.contains(cells.boundingRect()));
+    EXPECT_EQ(spy.painted - allowed, QRegion()) << "painted beyond the step: " << spy.painted.boundingRect().width();
+
+    // With no crate on a goal, the goal timer's ticks show nothing new.
+    spy.painted = QRegion();
+    g.game.tmr_Sprite.enabled = false;
+    g.window->sync();
+    QTest::qWait(350);
+    EXPECT_TRUE(spy.painted.isEmpty());
 }
 
 TEST(QtWindow, DisabledShortcutsDoNothingAndTheMenuMirrorsItsModel) {
