@@ -155,9 +155,14 @@ TEST(FluidSequencer, StoppingOnePieceLeavesTheOtherSounding) {
 
 TEST(FluidSequencer, FailsWithoutSoundFontDriverOrFile) {
     StderrCapture err;
+    // The device is set up in the background; once it has failed, nothing opens.
     FluidSequencer noFont({.soundFont = "/nonexistent/none.sf2", .renderByHand = true});
+    noFont.waitForDevice();
+    EXPECT_EQ(noFont.device(), SequencerBackEnd::Device::Failed);
     EXPECT_LT(noFont.open(kAssets + "/TOVRIK1.MID"), 0);
     FluidSequencer noDriver({.drivers = {"no-such-driver"}});
+    noDriver.waitForDevice();
+    EXPECT_EQ(noDriver.device(), SequencerBackEnd::Device::Failed);
     EXPECT_LT(noDriver.open(kAssets + "/TOVRIK1.MID"), 0);
     EXPECT_FALSE(noDriver.playFromStart(0));
     EXPECT_TRUE(noDriver.finished(0));
@@ -174,24 +179,31 @@ TEST(FluidSequencer, FailsWithoutSoundFontDriverOrFile) {
     EXPECT_EQ(err.text(), "");
 }
 
-TEST(FluidMusicPort, WithoutASoundCardEveryCommandFailsQuicklyAndQuietly) {
+// Without a sound card the music ends as if its opening had failed: the
+// opening and the first play answer before the device is known, and from the
+// first stop or status query on, every command fails and no reply is written.
+TEST(FluidMusicPort, WithoutASoundCardTheMusicFailsAsIfNeverOpened) {
     InDirectory game(kAssets);
     StderrCapture err;
     const auto start = std::chrono::steady_clock::now();
     auto music = makeFluidMusicPort();
     std::string reply(16, ' ');
-    const int opened = music->mciSendString("OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1", reply);
-    int results = 0;
-    for (const char* c : {"OPEN TOVRIK2.MID TYPE SEQUENCER ALIAS SQ2", "PLAY SQ1 FROM 0", "STATUS SQ1 MODE", "STOP SQ1",
-                          "CLOSE SQ1", "CLOSE SQ2"})
-        results |= music->mciSendString(c, reply) == 0 ? 0 : 1;
-    music.reset();
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(err.text(), "");
-    if (opened == 0) GTEST_SKIP() << "this machine has a sound device; the music opened";
-    EXPECT_EQ(results, 1) << "a command succeeded without a device";
+    music->mciSendString("OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1", reply);
+    music->mciSendString("OPEN TOVRIK2.MID TYPE SEQUENCER ALIAS SQ2", reply);
+    music->mciSendString("PLAY SQ1 FROM 0", reply);
+    const int status = music->mciSendString("STATUS SQ1 MODE", reply);
+    if (status == 0) {
+        music.reset();
+        err.text();
+        GTEST_SKIP() << "this machine has a sound device; the music plays";
+    }
+    EXPECT_EQ(status, 3);
     EXPECT_EQ(reply, std::string(16, ' '));
-    EXPECT_LT(took, std::chrono::seconds(3));
+    for (const char* c : {"STOP SQ1", "PLAY SQ2 FROM 0", "CLOSE SQ1"}) EXPECT_EQ(music->mciSendString(c, reply), 3) << c;
+    EXPECT_NE(music->mciSendString("OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1", reply), 0);
+    music.reset();
+    EXPECT_EQ(err.text(), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 TEST(QtSoundPort, PlaysWithoutWaitingAndStaysQuietOnBadFiles) {

@@ -20,6 +20,9 @@ struct Script {
     bool refuseOpen = false;
     bool refusePlay = false;
     int plays = 0, stops = 0;
+    // A device still being set up, and what it turns out to be once waited for.
+    SequencerBackEnd::Device device = SequencerBackEnd::Device::Ready;
+    SequencerBackEnd::Device turnsOut = SequencerBackEnd::Device::Ready;
 };
 
 class FakeBackEnd : public SequencerBackEnd {
@@ -38,6 +41,8 @@ public:
     bool stop(int) override { return ++s_.stops, true; }
     bool finished(int id) override { return s_.finished.count(id) != 0; }
     void close(int id) override { s_.closed.insert(id); }
+    Device device() override { return s_.device; }
+    void waitForDevice() override { s_.device = s_.turnsOut; }
 
 private:
     Script& s_;
@@ -158,6 +163,28 @@ TEST_F(SequencerCommandsTest, BackEndFailuresFailTheCommand) {
     EXPECT_EQ(send("PLAY SQ1 FROM 0"), kSequencerDeviceFailed);
     send("STATUS SQ1 MODE");
     EXPECT_EQ(reply, "stopped");
+}
+
+// Before the device is ready, opening and playing answer at once; a stop or a
+// status query waits, and answers as a device set up beforehand would have:
+// a failed one as if the piece had never opened.
+TEST_F(SequencerCommandsTest, CommandsBeforeTheDeviceIsReadyAnswerAsTheDeviceTurnsOut) {
+    for (const auto turnsOut : {SequencerBackEnd::Device::Ready, SequencerBackEnd::Device::Failed}) {
+        Script s;
+        s.device = SequencerBackEnd::Device::Pending;
+        s.turnsOut = turnsOut;
+        SequencerCommands c(std::make_unique<FakeBackEnd>(s));
+        const bool ready = turnsOut == SequencerBackEnd::Device::Ready;
+        std::string r(16, ' ');
+        EXPECT_EQ(c.send("OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1", r), kSequencerOk);
+        EXPECT_EQ(c.send("PLAY SQ1 FROM 0", r), kSequencerOk);
+        EXPECT_EQ(s.plays, 1) << "the piece is handed on, to play once the device is ready";
+        EXPECT_EQ(s.device, SequencerBackEnd::Device::Pending) << "neither waited";
+        EXPECT_EQ(c.send("STATUS SQ1 MODE", r), ready ? kSequencerOk : kSequencerUnknownAlias);
+        EXPECT_EQ(r, ready ? "playing" : std::string(16, ' '));
+        EXPECT_EQ(c.send("STOP SQ1", r), ready ? kSequencerOk : kSequencerUnknownAlias);
+        EXPECT_EQ(c.send("OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ2", r), ready ? kSequencerOk : kSequencerDeviceFailed);
+    }
 }
 
 TEST_F(SequencerCommandsTest, WithoutABackEndEveryCommandFails) {

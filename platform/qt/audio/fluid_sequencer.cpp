@@ -5,20 +5,19 @@
 #include "files/game_dir.h"
 #include "sound_file_checks.h"
 
+#include <dlfcn.h>
+
 #include <array>
 #include <bitset>
 #include <filesystem>
-#include <mutex>
 #include <iterator>
+#include <mutex>
 
 #if TOVRIK_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
 
 namespace tovrik::audio {
-namespace {
-
-void dropFluidMessage(int, const char*, void*) {}
 
 // The notes a piece holds down, seen on their way from its player to the
 // synthesizer, so that stopping the piece releases these and no others: both
@@ -40,6 +39,10 @@ struct HeldNotes {
         pedal.reset();
     }
 };
+
+namespace {
+
+void dropFluidMessage(int, const char*, void*) {}
 
 int passOnAndNote(void* data, fluid_midi_event_t* event) {
     auto* held = static_cast<HeldNotes*>(data);
@@ -71,120 +74,265 @@ void quietAudioLibraries() {
 struct FluidSequencer::Engine {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
-    struct Player {
-        fluid_player_t* player = nullptr;
-        bool open = false;
-        std::unique_ptr<HeldNotes> held;  // where the player's callback finds it
-    };
-    std::vector<Player> players;  // an id is an index; closed ones stay until the end
+    std::string driverName;  // the first of the options' drivers that opened
+    std::vector<fluid_player_t*> players;  // by piece id; made when a piece first plays
 
     ~Engine() {
-        for (Player& p : players) {
-            fluid_player_stop(p.player);
-            delete_fluid_player(p.player);
-        }
-        if (driver) {
-            // Tearing a sound server's driver down can hold the game's exit
-            // for seconds: silence it and leave it to the end of the process.
-            fluid_synth_all_sounds_off(synth, -1);
-            return;
-        }
+        for (fluid_player_t* p : players)
+            if (p) {
+                fluid_player_stop(p);
+                delete_fluid_player(p);
+            }
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);
-    }
-
-    fluid_player_t* at(int id) {
-        if (id < 0 || id >= static_cast<int>(players.size()) || !players[id].open) return nullptr;
-        return players[id].player;
     }
 };
 
 FluidSequencer::FluidSequencer(FluidOptions options) : options_(std::move(options)) {}
 
-FluidSequencer::~FluidSequencer() = default;
+FluidSequencer::~FluidSequencer() {
+    {
+        const std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    if (driver_) {
+        // Tearing a sound server's driver down can hold the game's exit:
+        // silence it and leave it, with its synthesizer, to the end of the process.
+        fluid_synth_all_sounds_off(engine_->synth, -1);
+        for (fluid_player_t* p : engine_->players)
+            if (p) fluid_player_stop(p);
+        (void)engine_.release();
+    }
+}
 
-bool FluidSequencer::ready() {
-    if (triedEngine_) return engine_ != nullptr;
-    triedEngine_ = true;
+void FluidSequencer::prepare() {
+    const std::lock_guard lock(mutex_);
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+}
+
+FluidSequencer::Device FluidSequencer::device() {
+    const std::lock_guard lock(mutex_);
+    return device_;
+}
+
+void FluidSequencer::waitForDevice() {
+    prepare();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return device_ != Device::Pending; });
+}
+
+namespace {
+
+// The sound font's samples load on as many threads as the machine has cores
+// unless told otherwise; two load it about as fast and leave no crowd behind.
+void fewLoadingThreads() {
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(2);
+}
+
+}  // namespace
+
+// On the worker: the synthesizer, a driver to find out whether anything can
+// be heard at all, and only then the sound font; with no device the font is
+// never read.
+std::unique_ptr<FluidSequencer::Engine> FluidSequencer::setUp() {
     quietAudioLibraries();
-
+    fewLoadingThreads();
     auto e = std::make_unique<Engine>();
     e->settings = new_fluid_settings();
-    if (!e->settings) return false;
+    if (!e->settings) return nullptr;
     fluid_settings_setint(e->settings, "audio.period-size", options_.periodSize);
+    fluid_settings_setint(e->settings, "audio.periods", 2);
+    fluid_settings_setnum(e->settings, "synth.sample-rate", options_.sampleRate);
     fluid_settings_setnum(e->settings, "synth.gain", options_.gain);
-    if (options_.renderByHand) fluid_settings_setstr(e->settings, "player.timing-source", "sample");
+    fluid_settings_setint(e->settings, "synth.chorus.active", 0);
+    // Only the instruments the pieces choose are read from the font.
+    fluid_settings_setint(e->settings, "synth.dynamic-sample-loading", 1);
+    // The players keep time by the samples rendered, so a paused driver pauses them.
+    fluid_settings_setstr(e->settings, "player.timing-source", "sample");
     e->synth = new_fluid_synth(e->settings);
-    if (!e->synth || fluid_synth_sfload(e->synth, options_.soundFont.c_str(), 1) == FLUID_FAILED) return false;
+    if (!e->synth) return nullptr;
     if (!options_.renderByHand) {
+        fluid_audio_driver_t* probe = nullptr;
         for (const std::string& name : options_.drivers) {
             fluid_settings_setstr(e->settings, "audio.driver", name.c_str());
-            e->driver = new_fluid_audio_driver(e->settings, e->synth);
-            if (e->driver) break;
+            probe = new_fluid_audio_driver(e->settings, e->synth);
+            if (probe) {
+                e->driverName = name;
+                break;
+            }
         }
-        if (!e->driver) return false;
+        if (!probe) return nullptr;
+        // Kept while the font loads: the first piece wanted plays on it.
+        std::unique_lock lock(mutex_);
+        driver_ = probe;
     }
+    if (fluid_synth_sfload(e->synth, options_.soundFont.c_str(), 1) == FLUID_FAILED) {
+        std::unique_lock lock(mutex_);
+        if (driver_) {
+            fluid_audio_driver_t* d = driver_;
+            driver_ = nullptr;
+            lock.unlock();
+            delete_fluid_audio_driver(d);
+        }
+        return nullptr;
+    }
+    return e;
+}
+
+void FluidSequencer::work() {
+    std::unique_ptr<Engine> e = setUp();
+    std::unique_lock lock(mutex_);
     engine_ = std::move(e);
-    return true;
+    device_ = engine_ ? Device::Ready : Device::Failed;
+    changed_.notify_all();
+    if (!engine_) return;
+    // Brings the synthesizer in line with what the commands asked for: every
+    // piece wanted plays (from its start when asked again), the others are
+    // silent, and the driver runs only while some piece is wanted.
+    while (true) {
+        changed_.wait(lock, [this] { return quit_ || applied_ != requested_; });
+        if (quit_) return;
+        const unsigned serial = requested_;
+        std::vector<Piece> pieces = pieces_;
+        bool anyWanted = false;
+        for (const Piece& p : pieces) anyWanted = anyWanted || (p.open && p.wanted);
+        lock.unlock();
+
+        if (anyWanted && !driver_ && !options_.renderByHand) {
+            fluid_settings_setstr(engine_->settings, "audio.driver", engine_->driverName.c_str());
+            fluid_audio_driver_t* d = new_fluid_audio_driver(engine_->settings, engine_->synth);
+            const std::lock_guard relock(mutex_);
+            driver_ = d;
+        }
+        for (std::size_t id = 0; id < pieces.size(); ++id) {
+            const Piece& p = pieces[id];
+            if (engine_->players.size() <= id) engine_->players.resize(id + 1, nullptr);
+            fluid_player_t*& player = engine_->players[id];
+            const bool wanted = p.open && p.wanted;
+            if (wanted && p.startSerial != playedSerials_[id]) {
+                if (!player) player = makePlayer(id, p.bytes);
+                if (player) {
+                    fluid_player_stop(player);
+                    fluid_player_seek(player, 0);
+                    fluid_player_play(player);
+                }
+                playedSerials_[id] = p.startSerial;
+            } else if (!wanted && player && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
+                fluid_player_stop(player);
+                // Let what this piece sounds fade out rather than hang on; another piece plays on.
+                held_[id]->releaseAll();
+            }
+        }
+        if (!anyWanted && driver_) {
+            fluid_audio_driver_t* d = nullptr;
+            {
+                const std::lock_guard relock(mutex_);
+                std::swap(d, driver_);
+            }
+            delete_fluid_audio_driver(d);
+        }
+        lock.lock();
+        applied_ = serial;
+        changed_.notify_all();
+    }
+}
+
+fluid_player_t* FluidSequencer::makePlayer(std::size_t id, const std::string& bytes) {
+    fluid_player_t* player = new_fluid_player(engine_->synth);
+    if (!player) return nullptr;
+    if (fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
+        delete_fluid_player(player);
+        return nullptr;
+    }
+    if (held_.size() <= id) held_.resize(id + 1);
+    held_[id] = std::make_unique<HeldNotes>();
+    held_[id]->synth = engine_->synth;
+    fluid_player_set_playback_callback(player, passOnAndNote, held_[id].get());
+    return player;
 }
 
 // No piece of the game comes near this.
 constexpr std::size_t MaxMidiBytes = 16u << 20;
 
 int FluidSequencer::open(const std::string& path) {
-    if (!ready()) return -1;
     // Read once here, so the player never goes back to the disk; a regular
     // file of the game directory only, so a FIFO there never holds the start.
     const std::filesystem::path p(path);
-    const FileResult read = realGameDir().read(p.has_parent_path() ? p.parent_path() : std::filesystem::path("."),
-                                               p.filename().string(), MaxMidiBytes);
+    FileResult read = realGameDir().read(p.has_parent_path() ? p.parent_path() : std::filesystem::path("."),
+                                         p.filename().string(), MaxMidiBytes);
     if (!read.ok()) return -1;
-    const std::string& bytes = read.bytes;
+    std::string bytes = std::move(read.bytes);
     if (!wholeMidiLength(bytes)) return -1;
-    fluid_player_t* player = new_fluid_player(engine_->synth);
-    if (!player) return -1;
-    if (fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
-        delete_fluid_player(player);
-        return -1;
-    }
-    auto held = std::make_unique<HeldNotes>();
-    held->synth = engine_->synth;
-    fluid_player_set_playback_callback(player, passOnAndNote, held.get());
-    engine_->players.push_back({player, true, std::move(held)});
-    return static_cast<int>(engine_->players.size()) - 1;
+    const std::lock_guard lock(mutex_);
+    if (device_ == Device::Failed) return -1;
+    pieces_.push_back(Piece{std::move(bytes)});
+    playedSerials_.push_back(0);
+    return static_cast<int>(pieces_.size()) - 1;
+}
+
+FluidSequencer::Piece* FluidSequencer::at(int id) {
+    if (id < 0 || id >= static_cast<int>(pieces_.size()) || !pieces_[static_cast<std::size_t>(id)].open) return nullptr;
+    return &pieces_[static_cast<std::size_t>(id)];
 }
 
 bool FluidSequencer::playFromStart(int id) {
-    fluid_player_t* p = engine_ ? engine_->at(id) : nullptr;
-    if (!p) return false;
-    fluid_player_stop(p);
-    fluid_player_seek(p, 0);
-    return fluid_player_play(p) == FLUID_OK;
+    prepare();
+    {
+        const std::lock_guard lock(mutex_);
+        Piece* p = at(id);
+        if (!p || device_ == Device::Failed) return false;
+        p->wanted = true;
+        p->startSerial = ++requested_;
+    }
+    changed_.notify_all();
+    return true;
 }
 
 bool FluidSequencer::stop(int id) {
-    fluid_player_t* p = engine_ ? engine_->at(id) : nullptr;
-    if (!p) return false;
-    fluid_player_stop(p);
-    // Let what this piece sounds fade out rather than hang on; another piece plays on.
-    engine_->players[static_cast<std::size_t>(id)].held->releaseAll();
+    {
+        const std::lock_guard lock(mutex_);
+        Piece* p = at(id);
+        if (!p || device_ == Device::Failed) return false;
+        p->wanted = false;
+        ++requested_;
+    }
+    changed_.notify_all();
     return true;
 }
 
 bool FluidSequencer::finished(int id) {
-    fluid_player_t* p = engine_ ? engine_->at(id) : nullptr;
-    return !p || fluid_player_get_status(p) != FLUID_PLAYER_PLAYING;
+    const std::lock_guard lock(mutex_);
+    Piece* p = at(id);
+    if (!p || !p->wanted || device_ != Device::Ready) return true;
+    // Asked to play and not yet started: it is as good as playing.
+    if (playedSerials_[static_cast<std::size_t>(id)] != p->startSerial) return false;
+    fluid_player_t* player = static_cast<std::size_t>(id) < engine_->players.size() ? engine_->players[static_cast<std::size_t>(id)] : nullptr;
+    return !player || fluid_player_get_status(player) != FLUID_PLAYER_PLAYING;
 }
 
 void FluidSequencer::close(int id) {
-    if (!engine_ || !engine_->at(id)) return;
-    stop(id);
-    engine_->players[id].open = false;
+    {
+        const std::lock_guard lock(mutex_);
+        Piece* p = at(id);
+        if (!p) return;
+        p->wanted = false;
+        p->open = false;
+        ++requested_;
+    }
+    changed_.notify_all();
 }
 
 bool FluidSequencer::render(std::int16_t* stereo, int frames) {
-    if (!options_.renderByHand || !engine_) return false;
+    if (!options_.renderByHand) return false;
+    waitForDevice();
+    std::unique_lock lock(mutex_);
+    if (!engine_) return false;
+    // What was asked before this call is heard in it.
+    changed_.wait(lock, [this] { return applied_ == requested_; });
+    lock.unlock();
     return fluid_synth_write_s16(engine_->synth, frames, stereo, 0, 2, stereo, 1, 2) == FLUID_OK;
 }
 

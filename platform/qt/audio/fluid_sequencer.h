@@ -1,16 +1,25 @@
 #pragma once
 // The music's sequencer on FluidSynth: one synthesizer for both pieces and a
-// MIDI player per opened file. Players and the audio driver live as long as
-// this object, and the driver longer still: tearing it down stalls for
-// seconds, so it is left to the end of the process. Switching pieces is stop,
-// rewind and play.
+// MIDI player per opened file, set up on a worker thread so that the game's
+// first window never waits for the sound font. The worker also carries out
+// play and stop, and runs the audio driver only while a piece is wanted:
+// music off or the window minimised costs nothing. At the end a running
+// driver is left to the process's exit, as tearing it down can stall.
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sequencer_commands.h"
+
+struct _fluid_player_t;
+struct _fluid_audio_driver_t;
+using fluid_player_t = _fluid_player_t;
+using fluid_audio_driver_t = _fluid_audio_driver_t;
 
 namespace tovrik::audio {
 
@@ -22,14 +31,26 @@ struct FluidOptions {
     std::vector<std::string> drivers = {"pulseaudio", "alsa"};
     // With no driver wanted at all, the music is pulled with render() instead.
     bool renderByHand = false;
-    int periodSize = 1024;  // larger periods cost far less of the processor
+    // Larger periods cost far less of the processor and of the sound server;
+    // music wants no short delay.
+    int periodSize = 4096;
+    double sampleRate = 44100;
     double gain = 0.5;
 };
+
+struct HeldNotes;
 
 class FluidSequencer : public SequencerBackEnd {
 public:
     explicit FluidSequencer(FluidOptions options = {});
     ~FluidSequencer() override;
+
+    // Starts setting the synthesizer up on a thread of its own. The first
+    // command that needs it starts it too; pieces may be opened, played and
+    // stopped before it is ready, and what is wanted then plays once it is.
+    void prepare();
+    Device device() override;
+    void waitForDevice() override;
 
     int open(const std::string& path) override;
     bool playFromStart(int id) override;
@@ -42,11 +63,31 @@ public:
 
 private:
     struct Engine;
-    bool ready();  // sets the synthesizer up at the first open
+    struct Piece {
+        std::string bytes;
+        bool open = true;
+        bool wanted = false;       // played and not stopped since
+        unsigned startSerial = 0;  // which request to play it from its start
+    };
+    std::unique_ptr<Engine> setUp();
+    void work();
+    Piece* at(int id);
+    fluid_player_t* makePlayer(std::size_t id, const std::string& bytes);
 
     FluidOptions options_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread worker_;
+    bool quit_ = false;
+    Device device_ = Device::Pending;
+    std::vector<Piece> pieces_;
+    unsigned requested_ = 0, applied_ = 0;
+    // Worker's own: what it has done for each piece. The players' notes
+    // outlive the engine whose players report to them.
+    std::vector<std::unique_ptr<HeldNotes>> held_;
     std::unique_ptr<Engine> engine_;
-    bool triedEngine_ = false;
+    std::vector<unsigned> playedSerials_;
+    fluid_audio_driver_t* driver_ = nullptr;  // runs only while some piece is wanted
 };
 
 // Keeps FluidSynth and the sound library under it from writing to the console.

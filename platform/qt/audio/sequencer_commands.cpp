@@ -40,8 +40,10 @@ int SequencerCommands::send(const std::string& command, std::string& reply) {
     if (!wellFormed) return kSequencerBadSyntax;
     if (!backEnd_) return kSequencerNoDevice;
 
-    if (verb == "OPEN") return open(words[1], upper(words[5]));
+    if (verb == "OPEN") return deviceUsable(false) ? open(words[1], upper(words[5])) : kSequencerDeviceFailed;
 
+    // A closing never waits: it comes at the end, and its answer is not read.
+    if (!deviceUsable(verb == "STOP" || verb == "STATUS")) return kSequencerUnknownAlias;
     const auto found = pieces_.find(upper(words[1]));
     if (found == pieces_.end()) return kSequencerUnknownAlias;
     Piece& piece = found->second;
@@ -61,6 +63,13 @@ int SequencerCommands::send(const std::string& command, std::string& reply) {
     backEnd_->close(piece.id);
     pieces_.erase(found);
     return kSequencerOk;
+}
+
+bool SequencerCommands::deviceUsable(bool wait) {
+    if (wait) backEnd_->waitForDevice();
+    if (backEnd_->device() != SequencerBackEnd::Device::Failed) return true;
+    pieces_.clear();
+    return false;
 }
 
 int SequencerCommands::open(const std::string& file, const std::string& alias) {

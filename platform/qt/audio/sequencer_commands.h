@@ -21,6 +21,13 @@ public:
     // True once the piece, started by the last playFromStart, has played to its end.
     virtual bool finished(int id) = 0;
     virtual void close(int id) = 0;
+
+    // A back end that sets its device up in the background answers Pending
+    // until it knows whether anything can be heard.
+    enum class Device { Pending, Ready, Failed };
+    virtual Device device() { return Device::Ready; }
+    // Returns once device() is no longer Pending.
+    virtual void waitForDevice() {}
 };
 
 enum SequencerResult : int {
@@ -44,6 +51,12 @@ public:
     // "STATUS <alias> MODE" (reply "playing" or "stopped"), "CLOSE <alias>".
     // Words and aliases in any letter case; a file by its name in the current directory.
     // The reply is written only by a successful status query.
+    //
+    // While the back end is still setting its device up, opening and playing
+    // answer at once and the piece plays as soon as the device is ready; a
+    // stop or a status query waits for the device, so that its answer is the
+    // one a device set up beforehand would give. A device that fails makes
+    // every piece as if its opening had failed.
     int send(const std::string& command, std::string& reply);
 
 private:
@@ -52,6 +65,8 @@ private:
         bool started = false;  // played and not stopped since
     };
     int open(const std::string& file, const std::string& alias);
+    // False, with every piece forgotten, once the device has failed.
+    bool deviceUsable(bool wait);
 
     std::unique_ptr<SequencerBackEnd> backEnd_;
     std::map<std::string, Piece> pieces_;  // by alias in upper case
