@@ -15,7 +15,7 @@
 #include "core/moving.h"
 #include "driver.h"
 #include "qt_fixture.h"
-#include "render/animations.h"
+#include "core/animations.h"
 
 namespace {
 
