@@ -1,22 +1,40 @@
-// The levels the game ships: each one a sound puzzle, and the stored
-// solution of each one solves it under the game's own rules.
+// The levels the game ships: each one a sound puzzle, the stored solution
+// of each one solves it under the game's own rules with the fewest pushes,
+// and the set reads as designed: goals together in goal rooms, rooms that
+// use the board, little walking, and a real rise in difficulty.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "model/step_rules.h"
 #include "model/level_record.h"
 #include "model/solution_file.h"
+#include "model/step_rules.h"
+#include "solver/solver.h"
 
 using namespace tovrik;
 
 namespace {
 
 const std::filesystem::path Source = TOVRIK_SOURCE_DIR;
+
+// What the set must hold to play as designed.
+constexpr double MinMedianGoalsTogether = 0.8;  // share of a level's goals beside another goal
+constexpr int WideLevels = 20;                  // of the last levels, most this wide or this high
+constexpr int WideCols = 16, WideRows = 12;     // (a puzzle that is compact by nature may stay small)
+constexpr double MinWideShare = 0.8;
+constexpr int LowWalkLevels = 25;               // the last levels, walking at most this much a push
+constexpr double MaxWalkPerPush = 4.0;
+constexpr int HardLevels = 25;                  // the last levels, each needing this many positions
+constexpr std::uint64_t HardNodes = 1000;       // of the fast search,
+constexpr int HardestLevels = 10;               // and this many of all levels more than
+constexpr std::uint64_t HardestNodes = 5000;
 
 std::vector<Grid> shippedLevels() {
     LevelFile file;
@@ -45,6 +63,63 @@ bool enclosed(const PlayPosition& pos) {
         }
     }
     return true;
+}
+
+std::string storedSolution(int n) {
+    return readSolutionFile(Source / "tests/data/solutions" / ("tvksol." + std::to_string(n))).value_or("");
+}
+
+bool isCrate(std::int16_t v) { return v == Crate || v == CrateOnGoal; }
+bool isGoal(std::int16_t v) { return v == Goal || v == CrateOnGoal; }
+
+// What replaying the stored solution shows: its pushes, and whether every
+// crate of the level was pushed at least once.
+struct Replayed {
+    int pushes = 0;
+    int steps = 0;
+    bool everyCrateMoved = false;
+};
+
+Replayed replay(const Grid& layout, const std::string& moves) {
+    Replayed r;
+    PlayPosition pos = setUpPosition(layout);
+    std::vector<int> crateAt(BoardCells, -1);  // which crate stands where
+    int crates = 0;
+    for (int i = 0; i < BoardCells; ++i)
+        if (isCrate(layout.raw(i))) crateAt[static_cast<std::size_t>(i)] = crates++;
+    std::vector<bool> moved(static_cast<std::size_t>(crates), false);
+    for (char ch : moves) {
+        const auto dir = directionForDigit(ch);
+        if (!dir) return r;
+        const int c = pos.manCol + dir->dc, row = pos.manRow + dir->dr;
+        const bool push = Grid::inside(c, row) && isCrate(pos.board.at(c, row));
+        if (!playMove(pos, ch)) return r;
+        ++r.steps;
+        if (push) {
+            ++r.pushes;
+            const int from = c + BoardCols * row, to = from + dir->dc + BoardCols * dir->dr;
+            const int id = crateAt[static_cast<std::size_t>(from)];
+            moved[static_cast<std::size_t>(id)] = true;
+            crateAt[static_cast<std::size_t>(from)] = -1;
+            crateAt[static_cast<std::size_t>(to)] = id;
+        }
+    }
+    r.everyCrateMoved = std::all_of(moved.begin(), moved.end(), [](bool m) { return m; });
+    return r;
+}
+
+// Runs job(k) for k in [0, n) on several threads: the searches over the
+// whole set take a while one after another.
+template <typename Job>
+void inParallel(int n, Job job) {
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            for (int k; (k = next++) < n;) job(k);
+        });
+    for (auto& w : workers) w.join();
 }
 
 }  // namespace
@@ -93,4 +168,87 @@ TEST(ShippedLevels, StoredSolutionsSolveEveryLevel) {
         }
         EXPECT_TRUE(isSolved(pos.board, pos.goalCount));
     }
+}
+
+TEST(ShippedLevels, GoalsStandTogetherInGoalRooms) {
+    std::vector<double> together;
+    int n = 0;
+    for (const Grid& layout : shippedLevels()) {
+        ++n;
+        int goals = 0, beside = 0;
+        for (int r = 0; r < BoardRows; ++r)
+            for (int c = 0; c < BoardCols; ++c) {
+                if (!isGoal(layout.at(c, r))) continue;
+                ++goals;
+                bool near = false;
+                for (const auto& d : {Left, Up, Right, Down})
+                    near |= Grid::inside(c + d.dc, r + d.dr) && isGoal(layout.at(c + d.dc, r + d.dr));
+                beside += near;
+                // a crate on its goal with wall all round is no part of the puzzle
+                if (layout.at(c, r) == CrateOnGoal) {
+                    int walls = 0;
+                    for (const auto& d : {Left, Up, Right, Down})
+                        walls += !Grid::inside(c + d.dc, r + d.dr) || layout.at(c + d.dc, r + d.dr) == Wall;
+                    EXPECT_LT(walls, 4) << "level " << n << ": crate walled in on its goal at " << c << "," << r;
+                }
+            }
+        together.push_back(goals ? static_cast<double>(beside) / goals : 0.0);
+    }
+    ASSERT_FALSE(together.empty());
+    std::nth_element(together.begin(), together.begin() + static_cast<long>(together.size() / 2), together.end());
+    EXPECT_GE(together[together.size() / 2], MinMedianGoalsTogether);
+}
+
+TEST(ShippedLevels, LateLevelsUseTheBoardWithLittleWalking) {
+    const auto levels = shippedLevels();
+    const int count = static_cast<int>(levels.size());
+    int wide = 0;
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const Grid& layout = levels[static_cast<std::size_t>(n - 1)];
+        const Replayed r = replay(layout, storedSolution(n));
+        EXPECT_TRUE(r.everyCrateMoved) << "a crate the solution never pushes";
+        if (n > count - LowWalkLevels) {
+            EXPECT_LE(r.steps - r.pushes, MaxWalkPerPush * r.pushes) << r.steps << " steps for " << r.pushes << " pushes";
+        }
+        if (n > count - WideLevels) {
+            int c0 = BoardCols, c1 = -1, r0 = BoardRows, r1 = -1;
+            for (int row = 0; row < BoardRows; ++row)
+                for (int c = 0; c < BoardCols; ++c)
+                    if (layout.at(c, row) != Outside)
+                        c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, row), r1 = std::max(r1, row);
+            wide += c1 - c0 + 1 >= WideCols || r1 - r0 + 1 >= WideRows;
+        }
+    }
+    EXPECT_GE(wide, MinWideShare * WideLevels);
+}
+
+// The solver's own searches: the exact one agrees that each stored solution
+// has the fewest pushes, and the fast one needs many positions for the last
+// levels. Its counts move when the solver changes: the thresholds hold for
+// the solver of this tree.
+TEST(ShippedLevels, StoredSolutionsHaveTheFewestPushesAndDifficultyRises) {
+    const auto levels = shippedLevels();
+    const int count = static_cast<int>(levels.size());
+    ASSERT_GT(count, HardLevels);
+    std::vector<solver::Result> best(levels.size()), fast(levels.size());
+    const solver::Limits limits{600.0, std::size_t{1} << 30, 0};
+    inParallel(count, [&](int k) {
+        best[static_cast<std::size_t>(k)] = solver::solve(levels[static_cast<std::size_t>(k)], solver::Mode::PushOptimal, limits);
+        fast[static_cast<std::size_t>(k)] = solver::solve(levels[static_cast<std::size_t>(k)], solver::Mode::Fast, limits);
+    });
+    int hardest = 0;
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const auto& b = best[static_cast<std::size_t>(n - 1)];
+        const auto& f = fast[static_cast<std::size_t>(n - 1)];
+        ASSERT_EQ(b.verdict, solver::Verdict::Solved);
+        EXPECT_EQ(replay(levels[static_cast<std::size_t>(n - 1)], storedSolution(n)).pushes, b.pushes);
+        ASSERT_EQ(f.verdict, solver::Verdict::Solved);
+        if (n > count - HardLevels) {
+            EXPECT_GE(f.nodes, HardNodes);
+        }
+        hardest += f.nodes > HardestNodes;
+    }
+    EXPECT_GE(hardest, HardestLevels);
 }

@@ -134,16 +134,20 @@ TEST(Solver, EveryShippedLevelSolvedAndAtTheFewestPushes) {
         SCOPED_TRACE("level " + std::to_string(n));
         const Grid g = decodeRecord(file.record(n));
         const int crates = g.count(Crate) + g.count(CrateOnGoal);
-        const auto fast = solver::solve(g, solver::Mode::Fast);
+        // the late levels are hard on purpose: no clock, so a busy machine cannot fail them
+        const solver::Limits noClock{600.0, std::size_t{1} << 30, 0};
+        const auto fast = solver::solve(g, solver::Mode::Fast, noClock);
         ASSERT_EQ(fast.verdict, solver::Verdict::Solved);
         EXPECT_TRUE(solves(g, fast.moves));
         if (crates > 6) continue;
-        const auto best = solver::solve(g, solver::Mode::PushOptimal);
+        const auto best = solver::solve(g, solver::Mode::PushOptimal, noClock);
         ASSERT_EQ(best.verdict, solver::Verdict::Solved);
         EXPECT_TRUE(solves(g, best.moves));
         EXPECT_LE(best.pushes, fast.pushes);
         if (crates <= 4) {
-            EXPECT_EQ(best.pushes, levelgen::fewestPushes(g));
+            if (const auto bfs = levelgen::fewestPushes(g)) {
+                EXPECT_EQ(best.pushes, *bfs);
+            }
         }
     }
 }

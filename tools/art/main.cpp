@@ -11,6 +11,7 @@
 //
 //     tovrik_art <assets dir>              write all pictures there
 //     tovrik_art --preview <dir>           also write enlarged mock boards to look at
+//     tovrik_art --sheets <level file> <dir>  draw every level of a level file, 25 to a sheet
 #include <cstring>
 #include <iostream>
 
@@ -27,8 +28,15 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--sheets") == 0) {
+        if (!writeContactSheets(argv[2], argv[3])) {
+            std::cerr << "tovrik_art: cannot draw the levels of " << argv[2] << " into " << argv[3] << "\n";
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::cerr << "usage: tovrik_art <assets dir> | --preview <dir>\n";
+        std::cerr << "usage: tovrik_art <assets dir> | --preview <dir> | --sheets <level file> <dir>\n";
         return 2;
     }
     try {

@@ -1,9 +1,12 @@
 #include "preview.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "art.h"
+#include "font.h"
 #include "write_png.h"
 
 namespace tovrik::art {
@@ -60,36 +63,6 @@ bool writePreviews(const std::filesystem::path& dir) {
         strip.copy(b, 0, 0, b.width(), b.height(), (s % 4) * (b.width() + 8), (s / 4) * (b.height() + 8));
     }
     ok = writePng(strip, dir / "boards.png") && ok;
-    // The contact sheet: per scenery a board with each character, the plain
-    // crate beside the four shimmer phases, and the edit bar's palette as the
-    // editor shows it (outside, wall, floor, goal, crate, crate on a goal in
-    // its third phase, the man).
-    const Canvas b0 = board(obj, sprite, goal, 0, 0, 0, 0, 1);
-    const int rowH = b0.height() + 8, tilesX = 2 * (b0.width() + 8), paletteX = tilesX + 5 * 36 + 8;
-    Canvas contact(paletteX + 7 * 34 + 8, 7 * rowH, rgb(96, 96, 96));
-    for (int s = 0; s < 7; ++s) {
-        const int y = s * rowH;
-        for (int c = 0; c < 2; ++c) {
-            const Canvas b = board(obj, sprite, goal, s, c, s % 2, 0, 2 * c);
-            contact.copy(b, 0, 0, b.width(), b.height(), c * (b.width() + 8), y);
-        }
-        contact.copy(obj, 4 * 32, s * 32, 32, 32, tilesX, y);
-        for (int f = 0; f < 4; ++f) contact.copy(goal, f * 32, s * 32, 32, 32, tilesX + (f + 1) * 36, y);
-        for (int i = 0; i < 7; ++i) {
-            const int x = paletteX + i * 34;
-            if (i == 0) contact.copy(obj, 0, (s % 2) * 32, 32, 32, x, y);
-            else if (i == 5) contact.copy(goal, 2 * 32, s * 32, 32, 32, x, y);
-            else if (i == 6) contact.copy(obj, 6 * 32, s * 32, 32, 32, x, y);
-            else contact.copy(obj, i * 32, s * 32, 32, 32, x, y);
-        }
-    }
-    ok = writePng(contact, dir / "contact.png") && ok;
-    ok = writePng(contact.scaled(3), dir / "contact3.png") && ok;
-    // The tiles alone, three times their size.
-    Canvas tiles(contact.width() - tilesX, 7 * 36, rgb(96, 96, 96));
-    for (int s = 0; s < 7; ++s)
-        tiles.copy(contact, tilesX, s * rowH, tiles.width(), 32, 0, s * 36 + 2);
-    ok = writePng(tiles.scaled(3), dir / "tiles3.png") && ok;
     // The About window with its pictures in place.
     Canvas about(497, 255, rgb(192, 192, 192));
     auto place = [&](const std::string& path, int x, int y) {
@@ -118,6 +91,71 @@ bool writePreviews(const std::filesystem::path& dir) {
         if (n == "about/win3.png") wins.copy(p.image, 0, 0, p.image.width(), p.image.height(), 48, 160);
     }
     ok = writePng(wins.scaled(2), dir / "about_wins.png") && ok;
+    return ok;
+}
+
+namespace {
+
+// Half size: each 2 x 2 pixels averaged.
+Canvas halved(const Canvas& c) {
+    Canvas out(c.width() / 2, c.height() / 2);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                const Colour p = c.at(2 * x + k % 2, 2 * y + k / 2);
+                r += red(p), g += green(p), b += blue(p);
+            }
+            out.set(x, y, rgb(r / 4, g / 4, b / 4));
+        }
+    return out;
+}
+
+}  // namespace
+
+bool writeContactSheets(const std::filesystem::path& levelFile, const std::filesystem::path& dir) {
+    std::ifstream in(levelFile, std::ios::binary);
+    if (!in) return false;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    constexpr int Cols = 20, Rows = 14, Record = Cols * Rows, PerSheet = 25, Across = 5;
+    const int levels = int(bytes.size()) / Record;
+    const Canvas obj = objSheet(), sprite = spriteSheet(), goal = goalSheet();
+    constexpr int Cell = 32, LabelH = 16, Gap = 8;
+    const int tileW = Cols * Cell / 2, tileH = Rows * Cell / 2 + LabelH;
+    bool ok = levels > 0;
+    for (int first = 0; first < levels; first += PerSheet) {
+        const int count = std::min(PerSheet, levels - first);
+        const int down = (count + Across - 1) / Across;
+        Canvas sheet(Across * (tileW + Gap) + Gap, down * (tileH + Gap) + Gap, rgb(40, 40, 48));
+        for (int k = 0; k < count; ++k) {
+            const int n = first + k;
+            // scenery and character as the game would pick them by level
+            const int scenery = n % 7;
+            Canvas board(Cols * Cell, Rows * Cell);
+            for (int i = 0; i < Record; ++i) {
+                const char ch = bytes[std::size_t(n) * Record + std::size_t(i)];
+                const int v = ch >= '0' && ch <= '9' ? ch - '0' : 0;
+                const int x = (i % Cols) * Cell, y = (i / Cols) * Cell, sy = scenery * 32;
+                switch (v) {
+                case 1: board.copy(obj, 32, sy, 32, 32, x, y); break;
+                case 2: board.copy(obj, 64, sy, 32, 32, x, y); break;
+                case 3: board.copy(obj, 96, sy, 32, 32, x, y); break;
+                case 4: board.copy(obj, 128, sy, 32, 32, x, y); break;
+                case 5: board.copy(goal, 32, sy, 32, 32, x, y); break;
+                case 6:
+                    board.copy(obj, 64, sy, 32, 32, x, y);
+                    board.draw(sprite.crop(0, scenery * 32, 32, 32), x, y);
+                    break;
+                default: board.copy(obj, 0, 0, 32, 32, x, y); break;
+                }
+            }
+            const int x0 = Gap + (k % Across) * (tileW + Gap), y0 = Gap + (k / Across) * (tileH + Gap);
+            drawText(sheet, x0 + 2, y0 + 2, std::to_string(n + 1), TextStyle{}, rgb(255, 255, 255));
+            const Canvas small = halved(board);
+            sheet.copy(small, 0, 0, small.width(), small.height(), x0, y0 + LabelH);
+        }
+        ok = writePng(sheet, dir / ("sheet" + std::to_string(first / PerSheet + 1) + ".png")) && ok;
+    }
     return ok;
 }
 

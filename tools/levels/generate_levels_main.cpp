@@ -1,12 +1,14 @@
-// Makes the game's level set, or the larger set the solver is measured on,
-// from fixed seeds, so the same program always gives the same files: the
-// candidates are made side by side but kept in the order of their numbers,
-// and the solver that scores them stops at a count of positions, not a time.
+// Makes the game's level set, the larger set the solver is measured on, or
+// one level to the player's order, from fixed seeds, so the same program
+// always gives the same files: the candidates are made side by side but kept
+// in the order of their numbers, and nothing depends on the clock.
 //
+//   tovrik-generate-levels level [OPTIONS]
 //   tovrik-generate-levels shipped LEVELFILE SOLUTIONDIR
 //   tovrik-generate-levels bench LEVELFILE [COUNT]
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "files/game_dir.h"
 #include "solver/solver.h"
 #include "tools/levels/level_gen.h"
+#include "tools/levels/notation.h"
 
 using namespace tovrik;
 using levelgen::GeneratedLevel;
@@ -38,7 +41,8 @@ struct Candidate {
     std::string moves;        // the solution to store: the solver's fewest pushes when it found them
     int pushes = 0;           // of that solution
     int crateChanges = 0;     // how often that solution turns to another crate
-    bool optimal = false;     // pushes are the fewest
+    bool optimal = false;     // the push-optimal search finished
+    bool storedFewest = false;  // the stored solution has as few pushes as it found
     std::uint64_t fastNodes = 0, optimalNodes = 0;  // positions each mode expanded
     double score = 0;
 };
@@ -51,7 +55,31 @@ struct Tier {
     int minSteps, maxSteps;
     std::size_t stateLimit;  // positions each backward search may meet
     std::uint64_t solverNodes;  // positions the solver may expand in each mode
+    bool needFewest = false;    // keep only levels whose stored solution has the fewest pushes
+    double maxWalk = 0;         // steps of walking per push at most, 0 for any
+    std::uint64_t minFastNodes = 0;  // positions the fast search must need at least
+    double minFloorUse = 0;  // share of the floor the solution must cross: no empty halls
 };
+
+// The share of the level's floor that the man or a crate crosses in the solution.
+double floorUse(const Grid& layout, const std::string& moves) {
+    std::array<bool, BoardCells> used{};
+    PlayPosition pos = setUpPosition(layout);
+    auto mark = [&] {
+        used[static_cast<std::size_t>(pos.manCol + BoardCols * pos.manRow)] = true;
+        for (int i = 0; i < BoardCells; ++i)
+            if (pos.board.raw(i) == Crate || pos.board.raw(i) == CrateOnGoal) used[static_cast<std::size_t>(i)] = true;
+    };
+    mark();
+    for (char ch : moves) {
+        playMove(pos, ch);
+        mark();
+    }
+    int floor = 0, crossed = 0;
+    for (int i = 0; i < BoardCells; ++i)
+        if (layout.raw(i) >= Floor) ++floor, crossed += used[static_cast<std::size_t>(i)];
+    return floor ? static_cast<double>(crossed) / floor : 0.0;
+}
 
 // Pushes of a solution, and how often it turns from one crate to another.
 void countPushes(const Grid& layout, const std::string& moves, int& pushes, int& changes) {
@@ -71,11 +99,14 @@ void countPushes(const Grid& layout, const std::string& moves, int& pushes, int&
     }
 }
 
-Candidate measure(GeneratedLevel g, std::uint64_t solverNodes, int maxSteps) {
+Candidate measure(GeneratedLevel g, std::uint64_t solverNodes, int maxSteps, std::uint64_t minFastNodes = 0) {
     Candidate c;
-    const solver::Limits limits{1e9, std::size_t{256} << 20, solverNodes};
+    const solver::Limits limits{1e9, std::size_t{512} << 20, solverNodes};
     const auto fast = solver::solve(g.layout, solver::Mode::Fast, limits);
-    const auto best = solver::solve(g.layout, solver::Mode::PushOptimal, limits);
+    // a level too easy for its tier is not worth the slower search
+    const auto best = fast.verdict == solver::Verdict::Solved && fast.nodes >= minFastNodes
+                          ? solver::solve(g.layout, solver::Mode::PushOptimal, limits)
+                          : solver::Result{};
     c.fastNodes = fast.nodes;
     c.optimalNodes = best.nodes;
     c.optimal = best.verdict == solver::Verdict::Solved;
@@ -84,6 +115,7 @@ Candidate measure(GeneratedLevel g, std::uint64_t solverNodes, int maxSteps) {
         solves(g.layout, best.moves))
         c.moves = best.moves;
     countPushes(g.layout, c.moves, c.pushes, c.crateChanges);
+    c.storedFewest = c.optimal && c.pushes == best.pushes;
     c.level = std::move(g);
     return c;
 }
@@ -128,9 +160,14 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                                 std::set<std::string>& seen) {
     std::vector<Candidate> pool;
     const int wanted = t.count * t.tries;
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    const int batch = static_cast<int>(threads) * 4;
-    for (int first = 0; static_cast<int>(pool.size()) < wanted && first < wanted * 40; first += batch) {
+    // why candidates were let go: too easy, not the fewest pushes, too much
+    // walking or floor left unused, too short or long, no level made
+    std::array<std::atomic<int>, 5> refused{};
+    // half the machine at most: the others still get to work. The batch is
+    // fixed, so the levels made never depend on the number of threads
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+    const int batch = 32;
+    for (int first = 0; static_cast<int>(pool.size()) < wanted && first < wanted * 60; first += batch) {
         std::vector<std::optional<Candidate>> results(static_cast<std::size_t>(batch));
         std::atomic<int> next{0};
         std::vector<std::thread> workers;
@@ -141,10 +178,31 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                     std::mt19937 rng(seed * 2654435761u + static_cast<std::uint32_t>(attempt));
                     const RoomShape& shape = t.shapes[static_cast<std::size_t>(attempt) % t.shapes.size()];
                     auto g = levelgen::generateLevel(rng, shape, t.stateLimit);
-                    if (!g) continue;
+                    if (!g) {
+                        ++refused[4];
+                        continue;
+                    }
                     const int steps = static_cast<int>(g->moves.size());
-                    if (steps < t.minSteps || steps > t.maxSteps) continue;
-                    results[static_cast<std::size_t>(j)] = measure(std::move(*g), t.solverNodes, t.maxSteps);
+                    if (steps < t.minSteps || steps > t.maxSteps) {
+                        ++refused[3];
+                        continue;
+                    }
+                    auto c = measure(std::move(*g), t.solverNodes, t.maxSteps, t.minFastNodes);
+                    if (c.fastNodes < t.minFastNodes) {
+                        ++refused[0];
+                        continue;
+                    }
+                    if (t.needFewest && !c.storedFewest) {
+                        ++refused[1];
+                        continue;
+                    }
+                    if ((t.maxWalk > 0 && static_cast<double>(c.moves.size() - static_cast<std::size_t>(c.pushes)) >
+                                              t.maxWalk * c.pushes) ||
+                        floorUse(c.level.layout, c.moves) < t.minFloorUse) {
+                        ++refused[2];
+                        continue;
+                    }
+                    results[static_cast<std::size_t>(j)] = std::move(c);
                 }
             });
         for (auto& w : workers) w.join();
@@ -154,6 +212,8 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
             pool.push_back(std::move(*c));
         }
     }
+    std::cerr << "candidates " << pool.size() << ", let go: easy " << refused[0] << ", not fewest " << refused[1]
+              << ", walking " << refused[2] << ", length " << refused[3] << ", none " << refused[4] << "\n";
     std::stable_sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
     std::vector<Candidate> taken;
     const std::size_t from = t.hardestFirst ? 0 : pool.size() / 3;
@@ -186,37 +246,49 @@ void printLevel(std::size_t n, const Candidate& c) {
                 static_cast<unsigned long long>(c.fastNodes), static_cast<unsigned long long>(c.optimalNodes), c.score);
 }
 
-int shipped(const std::filesystem::path& levelFile, const std::filesystem::path& solutionDir) {
+// The game's levels, tier by tier: each tier's levels keep their places
+// whatever the later tiers give, so the first tiers alone can be made again
+// quickly to check them.
+std::vector<Tier> shippedTiers() {
+    using levelgen::GoalStyle;
+    // an inside of w x h cells, k crates, goals in one room, every crate to be
+    // pushed; mirrored rooms keep all their floor, the others lose what the
+    // solution never touches
+    auto room = [](int w, int h, int k, bool mirrored, int rounds = 1) {
+        RoomShape r;
+        r.insideWide = w, r.insideHigh = h, r.crates = k, r.goals = GoalStyle::Room, r.allCratesOff = true;
+        r.mirrored = mirrored, r.keepAllFloor = mirrored, r.rounds = rounds, r.gapWeight = rounds > 1 ? 3.0 : 0.0;
+        return r;
+    };
+    return {
+        {10, 3, {room(5, 3, 1, false), room(5, 4, 2, false), room(6, 4, 2, true), room(6, 5, 3, false)},
+         false, 10, 120, 60000, 20000, true, 5.0, 0, 0.6},
+        {20, 4, {room(8, 5, 3, true), room(8, 6, 4, false), room(9, 6, 4, true), room(9, 5, 4, false)},
+         true, 20, 250, 60000, 40000, true, 5.0, 50, 0.6},
+        {20, 4, {room(10, 6, 4, true), room(10, 7, 5, false), room(11, 7, 5, true), room(10, 8, 5, false)},
+         true, 30, 350, 40000, 80000, true, 4.5, 300, 0.6},
+        {25, 2, {room(11, 7, 5, true), room(12, 7, 5, false), room(12, 6, 5, true), room(11, 8, 5, false)},
+         true, 30, 400, 40000, 100000, true, 4.0, 500},
+        {25, 2, {room(14, 7, 5, true), room(14, 8, 5, true), room(14, 7, 6, true), room(14, 6, 5, true)},
+         true, 40, 400, 50000, 150000, true, 4.0, 1000},
+    };
+}
+
+int shipped(const std::filesystem::path& levelFile, const std::filesystem::path& solutionDir, std::size_t tierCount) {
     std::set<std::string> seen;
     std::vector<Candidate> all;
-    // a gentle first ten, the first of them one crate in a small room; then
-    // more crates and longer solutions, the hardest end from searches that
-    // run on from where the first one stopped
-    const std::vector<Tier> tiers = {
-        {1, 12, {{2, 1, 1}}, false, 10, 40, 60000, 20000},
-        {9, 6, {{2, 2, 1}, {3, 1, 2}, {2, 2, 2}}, false, 14, 90, 60000, 20000},
-        {25, 4, {{3, 2, 2}, {3, 2, 3}, {2, 3, 2}, {3, 3, 3}}, true, 20, 200, 60000, 20000},
-        {25, 4, {{3, 3, 3}, {4, 2, 4}, {3, 2, 4}, {4, 3, 5}}, true, 30, 300, 60000, 20000},
-        {25, 4,
-         {{4, 3, 4, false, false, 4, 3.0}, {3, 3, 5, false, false, 4, 3.0}, {4, 3, 6, false, false, 4, 3.0},
-          {4, 3, 7, false, false, 4, 3.0}},
-         true, 60, 400, 8000, 20000},
-        {15, 6,
-         {{4, 3, 6, false, false, 14, 3.0}, {4, 3, 7, false, false, 14, 3.0}, {4, 3, 8, false, false, 14, 3.0},
-          {4, 3, 9, false, false, 14, 3.0}, {4, 3, 10, false, false, 14, 3.0}},
-         true, 180, 400, 6000, 20000},
-    };
-    std::uint32_t seed = 20240611u;
-    for (const auto& t : tiers) {
+    const auto tiers = shippedTiers();
+    std::uint32_t seed = 20261218u;
+    for (std::size_t i = 0; i < std::min(tierCount, tiers.size()); ++i) {
+        const auto& t = tiers[i];
         auto taken = makeTier(seed++, t, playScore, seen);
         if (static_cast<int>(taken.size()) < t.count) {
-            std::cerr << "tovrik-generate-levels: a tier gave only " << taken.size() << " levels\n";
+            std::cerr << "tovrik-generate-levels: tier " << i + 1 << " gave only " << taken.size() << " levels\n";
             return 1;
         }
         all.insert(all.end(), taken.begin(), taken.end());
+        std::cerr << "tier " << i + 1 << ": " << taken.size() << " levels\n";
     }
-    // after the gentle first ten the tiers overlap: order them all by score
-    std::stable_sort(all.begin() + 10, all.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     if (!writeLevelFile(levelFile, all)) {
         std::cerr << "tovrik-generate-levels: cannot write " << levelFile.string() << "\n";
         return 1;
@@ -258,14 +330,134 @@ int bench(const std::filesystem::path& levelFile, int count) {
     return 0;
 }
 
+const char* const Usage =
+    "usage: tovrik-generate-levels level [--seed N] [--size WxH] [--crates N] [--goals room|scattered]\n"
+    "                                    [--mirrored] [--difficulty D] [--tries N] [-o FILE]\n"
+    "       tovrik-generate-levels shipped LEVELFILE SOLUTIONDIR [--tiers N]\n"
+    "       tovrik-generate-levels bench LEVELFILE [COUNT]\n"
+    "\n"
+    "level     makes one level and prints it in text notation with its solution; the same\n"
+    "          options always give the same level\n"
+    "  --seed N          where the random choices start (default 1)\n"
+    "  --size WxH        the room's inside in cells, 3x3 to 18x12 (default 9x6); wider than\n"
+    "                    14 or higher than 11 takes the whole board\n"
+    "  --crates N        crates and goals, 1 to 12 (default 3)\n"
+    "  --goals STYLE     room: the goals side by side in one goal room (default);\n"
+    "                    scattered: anywhere on the floor\n"
+    "  --mirrored        the walls the same on the left and the right\n"
+    "  --difficulty D    stop at the first level whose difficulty reaches D: its fewest\n"
+    "                    pushes plus four for each push the crates' distances from the\n"
+    "                    goals do not show (default 0: the first level made)\n"
+    "  --tries N         levels made at most before the hardest so far is taken (default 200)\n"
+    "  -o FILE           also write the level as an other level file (280 digits)\n"
+    "shipped   makes the game's 100 levels and their solution files tvksol.1 ... tvksol.100,\n"
+    "          in tiers of rising difficulty; --tiers N makes only the first N, the same levels\n"
+    "bench     makes the levels the solver is measured on (default 176)\n"
+    "\n"
+    "Exit status: 0 done, 1 no level made, 3 bad arguments.\n";
+
+struct BadArgs {
+    std::string message;
+};
+
+int wholeNumber(const std::string& text, const std::string& what, int lo, int hi) {
+    try {
+        std::size_t used = 0;
+        const long v = std::stol(text, &used);
+        if (used == text.size() && v >= lo && v <= hi) return static_cast<int>(v);
+    } catch (const std::exception&) {
+    }
+    throw BadArgs{what + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ": " + text};
+}
+
+// The difficulty --difficulty aims at, for the player: a push the bound
+// does not see is a detour he must find.
+int difficultyOf(const GeneratedLevel& g) { return g.pushes + 4 * std::max(0, g.boundGap); }
+
+int oneLevel(const std::vector<std::string>& args) {
+    std::uint32_t seed = 1;
+    RoomShape shape;
+    shape.insideWide = 9, shape.insideHigh = 6, shape.crates = 3, shape.goals = levelgen::GoalStyle::Room;
+    shape.allCratesOff = true;
+    int difficulty = 0, tries = 200;
+    std::string output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--mirrored") {
+            shape.mirrored = true;
+            continue;
+        }
+        if (a != "--seed" && a != "--size" && a != "--crates" && a != "--goals" && a != "--difficulty" &&
+            a != "--tries" && a != "-o")
+            throw BadArgs{"unknown option " + a};
+        if (i + 1 >= args.size()) throw BadArgs{"option " + a + " needs a value"};
+        const std::string& v = args[++i];
+        if (a == "--seed") seed = static_cast<std::uint32_t>(wholeNumber(v, "--seed", 0, 2147483647));
+        else if (a == "--crates") shape.crates = wholeNumber(v, "--crates", 1, 12);
+        else if (a == "--difficulty") difficulty = wholeNumber(v, "--difficulty", 0, 10000);
+        else if (a == "--tries") tries = wholeNumber(v, "--tries", 1, 1000000);
+        else if (a == "-o") output = v;
+        else if (a == "--goals") {
+            if (v == "room") shape.goals = levelgen::GoalStyle::Room;
+            else if (v == "scattered") shape.goals = levelgen::GoalStyle::Scattered;
+            else throw BadArgs{"--goals must be room or scattered: " + v};
+        } else {
+            const auto x = v.find('x');
+            if (x == std::string::npos) throw BadArgs{"--size must be WIDTHxHEIGHT: " + v};
+            shape.insideWide = wholeNumber(v.substr(0, x), "--size width", 3, BoardCols - 2);
+            shape.insideHigh = wholeNumber(v.substr(x + 1), "--size height", 3, BoardRows - 2);
+        }
+    }
+    shape.wholeBoard = shape.insideWide + 2 > 16 || shape.insideHigh + 2 > 13;
+    std::optional<GeneratedLevel> best;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        std::mt19937 rng(seed * 2654435761u + static_cast<std::uint32_t>(attempt));
+        auto g = levelgen::generateLevel(rng, shape);
+        if (!g) continue;
+        if (!best || difficultyOf(*g) > difficultyOf(*best)) best = std::move(g);
+        if (difficultyOf(*best) >= difficulty) break;
+    }
+    if (!best) {
+        std::cerr << "tovrik-generate-levels: no level made in " << tries << " tries\n";
+        return 1;
+    }
+    std::cout << notation::toText(best->layout) << "crates " << best->crates << ", pushes " << best->pushes
+              << (best->fewest ? " (fewest)" : "") << ", steps " << best->moves.size() << ", difficulty "
+              << difficultyOf(*best) << "\nsolution: " << best->moves << "\n";
+    if (!output.empty()) {
+        const auto r = encodeRecord(best->layout);
+        if (!writeWhole(output, std::string(r.begin(), r.end()))) {
+            std::cerr << "tovrik-generate-levels: cannot write " << output << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 3 && args[0] == "shipped") return shipped(args[1], args[2]);
-    if ((args.size() == 2 || args.size() == 3) && args[0] == "bench")
-        return bench(args[1], args.size() == 3 ? std::stoi(args[2]) : 176);
-    std::cerr << "usage: tovrik-generate-levels shipped LEVELFILE SOLUTIONDIR\n"
-                 "       tovrik-generate-levels bench LEVELFILE [COUNT]\n";
+    try {
+        if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+            std::cout << Usage;
+            return 0;
+        }
+        if (!args.empty() && args[0] == "level") return oneLevel({args.begin() + 1, args.end()});
+        if ((args.size() == 3 || args.size() == 5) && args[0] == "shipped") {
+            std::size_t tiers = shippedTiers().size();
+            if (args.size() == 5) {
+                if (args[3] != "--tiers") throw BadArgs{"unknown option " + args[3]};
+                tiers = static_cast<std::size_t>(wholeNumber(args[4], "--tiers", 1, static_cast<int>(tiers)));
+            }
+            return shipped(args[1], args[2], tiers);
+        }
+        if ((args.size() == 2 || args.size() == 3) && args[0] == "bench")
+            return bench(args[1], args.size() == 3 ? wholeNumber(args[2], "COUNT", 1, 32767) : 176);
+    } catch (const BadArgs& e) {
+        std::cerr << "tovrik-generate-levels: " << e.message << "\n";
+        return 3;
+    }
+    std::cerr << Usage;
     return 3;
 }

@@ -318,7 +318,16 @@ constexpr Template Templates[] = {
 }  // namespace
 
 std::optional<Grid> buildRoom(std::mt19937& rng, int blocksWide, int blocksHigh, bool wholeBoard) {
-    const int w = 3 * blocksWide, h = 3 * blocksHigh;
+    RoomShape shape;
+    shape.blocksWide = blocksWide, shape.blocksHigh = blocksHigh, shape.wholeBoard = wholeBoard;
+    return buildRoom(rng, shape);
+}
+
+std::optional<Grid> buildRoom(std::mt19937& rng, const RoomShape& shape) {
+    const int blocksWide = shape.insideWide > 0 ? (shape.insideWide + 2) / 3 : shape.blocksWide;
+    const int blocksHigh = shape.insideHigh > 0 ? (shape.insideHigh + 2) / 3 : shape.blocksHigh;
+    const int w = shape.insideWide > 0 ? shape.insideWide : 3 * blocksWide, h = shape.insideHigh > 0 ? shape.insideHigh : 3 * blocksHigh;
+    const bool wholeBoard = shape.wholeBoard;
     const int cols = wholeBoard ? BoardCols : 16, rows = wholeBoard ? BoardRows : 13;
     if (w < 3 || h < 3 || w + 2 > cols || h + 2 > rows) return std::nullopt;
     // the first inside cell; its walls lie one cell further out
@@ -341,7 +350,28 @@ std::optional<Grid> buildRoom(std::mt19937& rng, int blocksWide, int blocksHigh,
                         const int tx = sy, ty = 2 - sx;
                         sx = tx, sy = ty;
                     }
-                    inner(3 * bx + x, 3 * by + y) = t.rows[sy][sx] == '#';
+                    // a cut room loses the blocks' last columns and rows
+                    if (3 * bx + x < w && 3 * by + y < h) inner(3 * bx + x, 3 * by + y) = t.rows[sy][sx] == '#';
+                }
+        }
+    if (shape.mirrored)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w / 2; ++x) inner(w - 1 - x, y) = static_cast<bool>(inner(x, y));
+    // a room cut to size breaks its open halls with pillars (mirrored in a
+    // mirrored room) instead of being thrown away
+    if (shape.insideWide > 0)
+        for (bool broke = true; broke;) {
+            broke = false;
+            for (int y = 0; y + 3 < h && !broke; ++y)
+                for (int x = 0; x + 3 < w && !broke; ++x) {
+                    bool open = true;
+                    for (int yy = 0; yy < 4 && open; ++yy)
+                        for (int xx = 0; xx < 4 && open; ++xx) open = !inner(x + xx, y + yy);
+                    if (!open) continue;
+                    const int px = x + 1 + static_cast<int>(rng() % 2), py = y + 1 + static_cast<int>(rng() % 2);
+                    inner(px, py) = true;
+                    if (shape.mirrored) inner(w - 1 - px, py) = true;
+                    broke = true;
                 }
         }
     // dead ends only hold the man: fill them in
@@ -436,12 +466,45 @@ Grid centred(const Grid& g, bool wholeBoard) {
     return out;
 }
 
+// Puts k goal cells first in `floors` (shuffled): one patch grown from the
+// first cell, each new goal beside the patch and, where the floor allows,
+// beside two of its goals, so the patch stays compact.
+bool goalRoom(const Grid& room, std::vector<int>& floors, int k, std::mt19937& rng) {
+    std::array<bool, BoardCells> isGoal{};
+    std::vector<int> goals{floors.front()};
+    isGoal[floors.front()] = true;
+    auto goalNeighbours = [&](int c) {
+        int n = 0;
+        const int col = c % BoardCols, row = c / BoardCols;
+        for (int d = 0; d < 4; ++d)
+            if (Grid::inside(col + Dc[d], row + Dr[d])) n += isGoal[(col + Dc[d]) + BoardCols * (row + Dr[d])];
+        return n;
+    };
+    while (static_cast<int>(goals.size()) < k) {
+        std::vector<int> best;
+        int bestN = 0;
+        for (int c : floors) {  // shuffled: ties go to a random cell
+            if (isGoal[c] || room.raw(c) != tovrik::Floor) continue;
+            const int n = goalNeighbours(c);
+            if (n == 0) continue;
+            if (n > bestN) best.clear(), bestN = n;
+            if (n == bestN) best.push_back(c);
+        }
+        if (best.empty()) return false;
+        const int c = best[rng() % best.size()];
+        isGoal[c] = true;
+        goals.push_back(c);
+    }
+    std::stable_partition(floors.begin(), floors.end(), [&](int c) { return isGoal[c]; });
+    return true;
+}
+
 }  // namespace
 
 std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& shape, std::size_t stateLimit) {
     const int k = shape.crates;
     if (k < 1 || k > MaxCrates) return std::nullopt;
-    auto room = buildRoom(rng, shape.blocksWide, shape.blocksHigh, shape.wholeBoard);
+    auto room = buildRoom(rng, shape);
     if (!room) return std::nullopt;
     std::vector<int> floors;
     for (int i = 0; i < BoardCells; ++i)
@@ -449,6 +512,7 @@ std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& 
     if (static_cast<int>(floors.size()) < 3 * k + 5) return std::nullopt;
 
     std::shuffle(floors.begin(), floors.end(), rng);
+    if (shape.goals == GoalStyle::Room && !goalRoom(*room, floors, k, rng)) return std::nullopt;
     Grid withGoals = *room;
     std::array<std::uint16_t, MaxCrates + 1> s{};
     for (int i = 0; i < k; ++i) {
@@ -515,6 +579,9 @@ std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& 
     }
     if (back.states.depth[chosen] < std::max(2, k)) return std::nullopt;
     const auto* start = back.states.at(chosen);
+    if (shape.allCratesOff)
+        for (int j = 0; j < k; ++j)
+            if (f.goal[start[j]]) return std::nullopt;
 
     // the man starts somewhere on floor in the area the first push needs
     back.markCrates(start);
@@ -535,6 +602,9 @@ std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& 
     GeneratedLevel level;
     level.crates = k;
     level.searchStates = back.states.size();
+    if (distances.empty()) distances = goalDistances(f);
+    level.boundGap = back.states.depth[chosen] - matchedDistance(distances, start, k);
+    level.fewest = shape.rounds <= 1;
     PlayPosition pos = setUpPosition(layout);
     std::array<bool, BoardCells> used{};
     used[man] = true;

@@ -13,6 +13,10 @@
 
 namespace tovrik::levelgen {
 
+// Where the goals go: anywhere on the floor, or together in one goal room,
+// each goal beside another.
+enum class GoalStyle { Scattered, Room };
+
 struct RoomShape {
     int blocksWide = 3;  // the room's inside is 3 cells per block
     int blocksHigh = 2;
@@ -21,6 +25,11 @@ struct RoomShape {
     bool keepAllFloor = false;  // leave floor the solution never touches as it is
     int rounds = 1;             // backward searches, each from where the last one ended
     double gapWeight = 0;       // how much a start whose pushes the lower bound underrates is preferred
+    // The inside in cells when not 0: the blocks cut down to it.
+    int insideWide = 0, insideHigh = 0;
+    GoalStyle goals = GoalStyle::Scattered;
+    bool mirrored = false;  // the walls the same on the left and the right
+    bool allCratesOff = false;  // every crate starts off the goals, so every one is pushed
 };
 
 struct GeneratedLevel {
@@ -31,11 +40,15 @@ struct GeneratedLevel {
     int crateChanges = 0;  // how often the pushing moves to another crate
     int floorCells = 0;
     std::uint64_t searchStates = 0;  // states the backward search met
+    int boundGap = 0;      // pushes beyond the least the crates' distances from the goals allow
+    bool fewest = false;   // pushes are the fewest: the backward search ran in one round
 };
 
 // Room walls and floor only (codes 0, 1, 2), inside columns 2..17, rows 0..12,
 // or anywhere on the board when wholeBoard is set.
 std::optional<Grid> buildRoom(std::mt19937& rng, int blocksWide, int blocksHigh, bool wholeBoard = false);
+// The same for a room of this shape, cut to its inside size and mirrored when asked.
+std::optional<Grid> buildRoom(std::mt19937& rng, const RoomShape& shape);
 
 // One level in a random room of this shape, or nothing when the attempt gave
 // no puzzle worth keeping (too easy, too long, not enough room).
