@@ -344,7 +344,7 @@ const char* const Usage =
     "  --crates N        crates and goals, 1 to 12 (default 3)\n"
     "  --goals STYLE     room: the goals side by side in one goal room (default);\n"
     "                    scattered: anywhere on the floor\n"
-    "  --mirrored        the walls the same on the left and the right\n"
+    "  --mirrored        the walls the same on the left and the right, all the floor kept\n"
     "  --difficulty D    stop at the first level whose difficulty reaches D: its fewest\n"
     "                    pushes plus four for each push the crates' distances from the\n"
     "                    goals do not show (default 0: the first level made)\n"
@@ -409,6 +409,8 @@ int oneLevel(const std::vector<std::string>& args) {
         }
     }
     shape.wholeBoard = shape.insideWide + 2 > 16 || shape.insideHigh + 2 > 13;
+    // floor the solution never touches is walled up, which would undo the mirror
+    shape.keepAllFloor = shape.mirrored;
     std::optional<GeneratedLevel> best;
     for (int attempt = 0; attempt < tries; ++attempt) {
         std::mt19937 rng(seed * 2654435761u + static_cast<std::uint32_t>(attempt));
