@@ -270,7 +270,7 @@ def main():
         if shutil.which("openbox") and shutil.which("xdotool"):
             wm = subprocess.Popen(["openbox"], env=env_g, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1.0)
-            xdotool(s, env_g, "search", "--name", "^TOVRIK$", "windowminimize")
+            xdotool(s, env_g, "search", "--onlyvisible", "--name", "^TOVRIK$", "windowminimize")
             time.sleep(1.0)
             idle_min = measure_idle([pid_game], args.idle)[pid_game]
             row("idle, minimised, no sound (% core)", "nothing but the music: ~0", idle_min, None, None, idle_min <= 0.05)
@@ -287,7 +287,7 @@ def main():
             both = measure_idle([pid_game, s.pulse.pid], args.idle)
             row("idle, music on, game (% core)", "<= 2.5", both[pid_game], None, None, both[pid_game] <= 2.5)
             row("idle, music on, sound server (% core)", "<= 2", both[s.pulse.pid], None, None, both[s.pulse.pid] <= 2)
-            xdotool(s, env_s, "search", "--name", "^TOVRIK$", "windowfocus", "key", "ctrl+c")
+            xdotool(s, env_s, "search", "--onlyvisible", "--name", "^TOVRIK$", "windowfocus", "--sync", "key", "ctrl+c")
             time.sleep(1.0)
             off = measure_idle([pid_game, s.pulse.pid], args.idle)
             row("idle, music off, game (% core)", "-", off[pid_game])

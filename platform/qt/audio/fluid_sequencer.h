@@ -33,7 +33,7 @@ struct FluidOptions {
     bool renderByHand = false;
     // Larger periods cost far less of the processor and of the sound server;
     // music wants no short delay.
-    int periodSize = 4096;
+    int periodSize = 8192;
     double sampleRate = 44100;
     double gain = 0.5;
 };
