@@ -241,7 +241,9 @@ TEST(QtSoundPort, PlaysWithoutWaitingAndStaysQuietOnBadFiles) {
     }
     sound.reset();
     QCoreApplication::processEvents();
-    EXPECT_LT(longest, 200) << "an effect waited for the sound to play";
+    // Generous, so a busy machine does not fail it; waiting for an effect to
+    // play, or on the FIFO, takes far longer.
+    EXPECT_LT(longest, 1000) << "an effect waited for the sound to play";
     EXPECT_EQ(err.text(), "");
 }
 

@@ -19,9 +19,12 @@ solves() {
     key Return
     wait_no_window "ABOUT TOVRIK" 20
     focus "$MAIN"
+    # The next level's counter reaches the screen at the window's next paint.
+    check "and the next level is set up" wait_for 10 level_counter_changed
+}
+level_counter_changed() {
     shot "$MAIN" after
-    # shellcheck disable=SC2046
-    check "and the next level is set up" eval '! same_picture before after 8 $((MENU_HEIGHT + 16)) 52 23'
+    ! same_picture before after 8 $((MENU_HEIGHT + 16)) 52 23
 }
 solves ctrl+alt+shift+F7
 setxkbmap -option srvrkeys:none
