@@ -1,6 +1,6 @@
 // What a key, a goal tick and a level cost in the game's own code, and a key
 // with its repaint in the real window (offscreen). Build and run:
-//   cmake --build build --target tovrik_play_bench && build/bench/tovrik_play_bench
+//   cmake --build build --target tovrik_play_bench && build/tools/bench/tovrik_play_bench
 // The figures to hold: a key with its repaint well under 60 us; none of them
 // growing with a long move history or a level file of a thousand levels.
 
@@ -14,6 +14,7 @@
 #include "core/level_setup.h"
 #include "core/moving.h"
 #include "driver.h"
+#include "private_folders.h"
 #include "qt_fixture.h"
 #include "core/animations.h"
 
@@ -82,12 +83,7 @@ BENCHMARK(KeyWithRepaint)->Arg(0)->Arg(10);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    for (const char* var : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-        const QString dir = home.path() + "/" + var;
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv(var, dir.toLocal8Bit());
-    }
+    tovrik::testing::usePrivateFolders(home);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
