@@ -18,12 +18,26 @@ enum class Mode {
 
 enum class Verdict { Solved, Unsolvable, Unknown };
 
+// The search's refinements one by one, each on unless turned off. classic()
+// is the plain search these grew from, kept position for position as it was,
+// for callers whose results are measured in its positions.
+struct Features {
+    bool tunnels = true;     // a crate pushed into a one-way tunnel goes on to its end
+    bool goalRooms = true;   // a crate that enters a room of goals filled in a fixed order goes on to its goal
+    bool patterns = true;    // small crate patterns proved dead, made up front and learned while searching
+    bool reachBound = true;  // a lower bound that knows where the man can get to
+    bool compact = true;     // positions stored as keys, and a search that goes on inexactly when memory runs short
+    static constexpr Features classic() { return {false, false, false, false, false}; }
+    bool operator==(const Features&) const = default;
+};
+
 struct Limits {
     double seconds = 10.0;
     std::size_t memoryBytes = std::size_t{1} << 30;  // positions, table and queue together
     // positions expanded at most, 0 for no limit: unlike the time, a limit
     // that ends the search at the same place on every machine
     std::uint64_t nodes = 0;
+    Features features{};
 };
 
 struct Result {

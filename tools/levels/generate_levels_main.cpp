@@ -101,7 +101,7 @@ void countPushes(const Grid& layout, const std::string& moves, int& pushes, int&
 
 Candidate measure(GeneratedLevel g, std::uint64_t solverNodes, int maxSteps, std::uint64_t minFastNodes = 0) {
     Candidate c;
-    const solver::Limits limits{1e9, std::size_t{512} << 20, solverNodes};
+    const solver::Limits limits{1e9, std::size_t{512} << 20, solverNodes, levelgen::ScoringFeatures};
     const auto fast = solver::solve(g.layout, solver::Mode::Fast, limits);
     // a level too easy for its tier is not worth the slower search
     const auto best = fast.verdict == solver::Verdict::Solved && fast.nodes >= minFastNodes

@@ -10,8 +10,13 @@
 #include <vector>
 
 #include "model/grid.h"
+#include "solver/solver.h"
 
 namespace tovrik::levelgen {
+
+// The solver's refinements the generator scores candidate levels with: the
+// shipped set is measured in the positions of exactly this search.
+inline constexpr solver::Features ScoringFeatures = solver::Features::classic();
 
 // Where the goals go: anywhere on the floor, or together in one goal room,
 // each goal beside another.
