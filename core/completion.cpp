@@ -13,10 +13,12 @@
 namespace tovrik {
 
 std::string solutionFileName(GameState& game) {
-    switch (game.LevelOrigin) {
-        case Origin::Original: return "tvksol." + std::to_string(game.LevelNumber);
-        case Origin::SelfEdited: return "selfsol." + trimSpaces(game.SelfLevelName);
-        case Origin::Other: return "othersol." + trimSpaces(game.OtherLevelName);
+    const PlayState& play = game;
+    const FilesState& files = game;
+    switch (play.LevelOrigin) {
+        case Origin::Original: return "tvksol." + std::to_string(play.LevelNumber);
+        case Origin::SelfEdited: return "selfsol." + trimSpaces(files.SelfLevelName);
+        case Origin::Other: return "othersol." + trimSpaces(files.OtherLevelName);
         case Origin::NewLevel:
             return "selfsol." + std::to_string(nextSelfLevelNumber(game));
     }
@@ -26,19 +28,23 @@ std::string solutionFileName(GameState& game) {
 namespace {
 
 void saveSolution(GameState& game) {
+    const PlayState& play = game;
+    const FilesState& files = game;
     const std::string name = solutionFileName(game);
-    if (!gameDir(game).write(game.AppDir, name, game.MoveHistory).ok()) {
+    if (!gameDir(game).write(files.AppDir, name, play.MoveHistory).ok()) {
         // The level still ends; the player only needs to know the moves were not kept.
         game.ports.dialogs->MsgBox(msg::SolutionNotSaved, Title, MB_OK_EXCLAMATION);
     }
 }
 
 void advanceToNextLevel(GameState& game) {
-    ++game.LevelNumber;
-    AboutWindow& about = game.frm_About;
+    PlayState& play = game;
+    WindowsState& windows = game;
+    AboutWindow& about = windows.frm_About;
+    ++play.LevelNumber;
     about.img_Notice0.visible = false;
     about.img_Author0.visible = false;
-    const bool more = game.LevelNumber <= game.LevelCount;
+    const bool more = play.LevelNumber <= play.LevelCount;
     about.img_Win[0].visible = more;
     about.img_Win[1].visible = more;
     about.img_Win[2].visible = !more;
@@ -49,12 +55,12 @@ void advanceToNextLevel(GameState& game) {
     for (auto& img : about.img_Win) img.visible = false;
 
     const std::int32_t reached = GetProfileInt(game, "Level", 1);
-    if (game.LevelNumber > reached) {
-        if (game.LevelNumber > game.LevelCount) game.LevelNumber = 1;
-        WriteProfileString(game, "Level", std::to_string(game.LevelNumber));
+    if (play.LevelNumber > reached) {
+        if (play.LevelNumber > play.LevelCount) play.LevelNumber = 1;
+        WriteProfileString(game, "Level", std::to_string(play.LevelNumber));
     }
     // A stored "Level" beyond the level file must not lead past its last level.
-    if (game.LevelNumber > game.LevelCount) game.LevelNumber = 1;
+    if (play.LevelNumber > play.LevelCount) play.LevelNumber = 1;
 
     AdvanceScenery(game);
     mnu_NewGame_Click(game);
@@ -63,26 +69,28 @@ void advanceToNextLevel(GameState& game) {
 }  // namespace
 
 void CheckLevelComplete(GameState& game, bool Forced) {
-    const bool solved = isSolved(game.Board, game.GoalCount) || (game.GameMode == Mode::PlayOriginal && Forced);
+    PlayState& play = game;
+    MenuState& menus = game;
+    const bool solved = isSolved(play.Board, play.GoalCount) || (play.GameMode == Mode::PlayOriginal && Forced);
     if (!solved) return;
 
     playSound(game, "TVKWIN.WAV");
-    if (game.GameMode == Mode::Tracing) {
+    if (play.GameMode == Mode::Tracing) {
         game.ports.dialogs->MsgBox(msg::TracingOver, Title, MB_OK_EXCLAMATION);
-        applyRow(game, rows::TracingOver);
+        applyRow(menus, rows::TracingOver);
         return;
     }
     if (!Forced) saveSolution(game);
-    if (game.GameMode == Mode::TestPlay) {
+    if (play.GameMode == Mode::TestPlay) {
         game.ports.dialogs->MsgBox(msg::TestOver, Title, MB_OK_EXCLAMATION);
-        game.GameMode = Mode::TestOver;
-        game.mnu_Undo.enabled = false;
+        play.GameMode = Mode::TestOver;
+        menus.mnu_Undo.enabled = false;
         return;
     }
-    if (game.GameMode == Mode::PlayOther) {
+    if (play.GameMode == Mode::PlayOther) {
         game.ports.dialogs->MsgBox(msg::Congratulations, Title, MB_OK_EXCLAMATION);
-        game.GameMode = Mode::OtherSolved;
-        game.mnu_Undo.enabled = false;
+        play.GameMode = Mode::OtherSolved;
+        menus.mnu_Undo.enabled = false;
         return;
     }
     advanceToNextLevel(game);

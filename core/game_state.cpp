@@ -10,7 +10,8 @@ namespace tovrik {
 GameDir& gameDir(GameState& game) { return game.ports.files ? *game.ports.files : realGameDir(); }
 
 void playSound(GameState& game, const char* file) {
-    if (game.mnu_Sound.checked && game.ports.sound) game.ports.sound->PlaySoundAsync(file);
+    const MenuState& menus = game;
+    if (menus.mnu_Sound.checked && game.ports.sound) game.ports.sound->PlaySoundAsync(file);
 }
 
 void warn(GameState& game, const std::string& text) {
@@ -23,29 +24,33 @@ void refreshMain(GameState& game) {
 }
 
 void fillBackground(GameState& game) {
-    fillBackground(game, game.ports.window->clientWidth(), game.ports.window->clientHeight());
+    Canvas& canvas = game;
+    fillBackground(canvas, game.ports.window->clientWidth(), game.ports.window->clientHeight());
 }
 
-void drawStepCounter(GameState& game) { drawStepCounter(game, game.StepCount); }
+void drawStepCounter(Canvas& canvas, const PlayState& play) { drawStepCounter(canvas, play.StepCount); }
+void drawStepCounter(GameState& game) { drawStepCounter(game, game); }
 
 std::int32_t GetProfileInt(GameState& game, const std::string& key, std::int32_t defaultValue) {
     return profileIntFromText(game.ports.profile->read(ProfileSection, key), defaultValue);
 }
 
 bool WriteProfileString(GameState& game, const std::string& key, const std::string& text) {
+    FilesState& files = game;
     const bool written = game.ports.profile->write(ProfileSection, key, text);
-    if (!written && (key == "Level" || key == "SelfLevel") && !game.progressWarned) {
-        game.progressWarned = true;
+    if (!written && (key == "Level" || key == "SelfLevel") && !files.progressWarned) {
+        files.progressWarned = true;
         game.ports.dialogs->MsgBox(msg::ProgressNotKept, Title, MB_OK_EXCLAMATION);
     }
     return written;
 }
 
 std::int64_t nextSelfLevelNumber(GameState& game) {
+    const FilesState& files = game;
     const std::int64_t last = GetProfileInt(game, "SelfLevel", 0);
     // A number whose file is there belongs to a level already, whatever the profile says.
     for (std::int64_t n = last + 1; n <= LastSelfLevelNumber; ++n)
-        if (!gameDir(game).taken(game.AppDir, "self." + std::to_string(n))) return n;
+        if (!gameDir(game).taken(files.AppDir, "self." + std::to_string(n))) return n;
     return last + 1;
 }
 

@@ -165,8 +165,14 @@ struct MusicState {
 // The whole game's state, in its parts: the look and the drawing target
 // (Canvas), the level in play, the files, the menus, the other windows, the
 // music. Every value keeps the game's own name, so game.Board and
-// game.mnu_Undo read as they always have; a handler may bind the part it
-// works on.
+// game.mnu_Undo read as they always have. A handler takes the whole state,
+// as the menu tree and the windows call it, and binds the parts it works on
+// in its first lines (const where it only reads them):
+//     PlayState& play = game;
+//     const MenuState& menus = game;
+// Through `game` itself it reaches only the ports, the random generator and
+// the handlers it calls on. A helper that needs a part and no port takes the
+// part.
 struct GameState : Canvas, PlayState, FilesState, MenuState, WindowsState, MusicState {
     Ports ports;
     std::mt19937 random;  // the random scenery
@@ -187,6 +193,7 @@ void refreshMain(GameState& game);
 // Covers the main window's client area with the background.
 void fillBackground(GameState& game);
 // Redraws the step counter with StepCount.
+void drawStepCounter(Canvas& canvas, const PlayState& play);
 void drawStepCounter(GameState& game);
 
 // Profile section "Tvk" with the integer reading rule.

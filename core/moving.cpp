@@ -7,7 +7,8 @@
 namespace tovrik {
 
 void Form_KeyDown(GameState& game, std::int16_t KeyCode, std::int16_t Shift) {
-    switch (game.GameMode) {
+    const PlayState& play = game;
+    switch (play.GameMode) {
         case Mode::PlayOriginal:
         case Mode::PlayOther:
         case Mode::TestPlay:
@@ -22,72 +23,78 @@ void pic_Level_KeyDown(GameState& game, std::int16_t KeyCode, std::int16_t Shift
 void pic_Step_KeyDown(GameState& game, std::int16_t KeyCode, std::int16_t Shift) { Form_KeyDown(game, KeyCode, Shift); }
 
 void HandleKey(GameState& game, std::int16_t KeyCode, std::int16_t Shift) {
+    const Canvas& canvas = game;
+    PlayState& play = game;
+    MenuState& menus = game;
     bool forced = false;
     const auto dir = directionForKey(KeyCode);
     if (dir) {
-        game.FacingFrame = static_cast<std::int16_t>(dir->facingFrame);
+        play.FacingFrame = static_cast<std::int16_t>(dir->facingFrame);
         // He turns to face the key even when the step is refused.
-        loadSpriteFrame(game, game.pic_SpriteMove, game.FacingFrame);
+        loadSpriteFrame(canvas, play.pic_SpriteMove, play.FacingFrame);
         StepMan(game, static_cast<std::int16_t>(-dir->dc), static_cast<std::int16_t>(-dir->dr));
     } else if (KeyCode == KeyF7) {
-        game.StepTaken = false;
-        if ((Shift & CtrlMask) && (Shift & AltMask) && game.GameMode == Mode::PlayOriginal) forced = true;
+        play.StepTaken = false;
+        if ((Shift & CtrlMask) && (Shift & AltMask) && play.GameMode == Mode::PlayOriginal) forced = true;
     } else {
-        game.StepTaken = false;
+        play.StepTaken = false;
         return;
     }
-    if (game.StepTaken) game.MoveHistory.push_back(dir->digit);
+    if (play.StepTaken) play.MoveHistory.push_back(dir->digit);
     // A replayed push cannot be taken back.
-    if (game.GameMode == Mode::Tracing) game.mnu_Undo.enabled = false;
+    if (play.GameMode == Mode::Tracing) menus.mnu_Undo.enabled = false;
     CheckLevelComplete(game, forced);
 }
 
 void StepMan(GameState& game, std::int16_t a, std::int16_t b) {
-    game.StepTaken = true;
-    const int boardCol = game.ManCol - game.OriginCol;
-    const int boardRow = game.ManRow - game.OriginRow;
+    Canvas& canvas = game;
+    PlayState& play = game;
+    MenuState& menus = game;
+    play.StepTaken = true;
+    const int boardCol = play.ManCol - play.OriginCol;
+    const int boardRow = play.ManRow - play.OriginRow;
     StepOutcome out;
     try {
-        out = decideStep(game.Board, boardCol, boardRow, -a, -b);
+        out = decideStep(play.Board, boardCol, boardRow, -a, -b);
     } catch (const OutOfBoard&) {
         out.kind = StepKind::Refused;
     }
-    const int tx = game.ManCol - a, ty = game.ManRow - b;
-    const int bx = game.ManCol - 2 * a, by = game.ManRow - 2 * b;
+    const int tx = play.ManCol - a, ty = play.ManRow - b;
+    const int bx = play.ManCol - 2 * a, by = play.ManRow - 2 * b;
 
     switch (out.kind) {
         case StepKind::Refused:
-            game.StepTaken = false;
+            play.StepTaken = false;
             return;
         case StepKind::Walk:
-            game.mnu_Undo.enabled = false;
-            BitBlt(game.image, Tile * game.ManCol, Tile * game.ManRow, Tile, Tile, game.pic_SpriteSave, 0, 0);
-            loadObjTile(game, game.pic_SpriteSave, out.target);
-            BitBlt(game.image, Tile * tx, Tile * ty, Tile, Tile, game.pic_SpriteMove, 0, 0);
+            menus.mnu_Undo.enabled = false;
+            BitBlt(canvas.image, Tile * play.ManCol, Tile * play.ManRow, Tile, Tile, play.pic_SpriteSave, 0, 0);
+            loadObjTile(canvas, play.pic_SpriteSave, out.target);
+            BitBlt(canvas.image, Tile * tx, Tile * ty, Tile, Tile, play.pic_SpriteMove, 0, 0);
             break;
         case StepKind::Push:
-            BitBlt(game.image, Tile * game.ManCol, Tile * game.ManRow, Tile, Tile, game.pic_SpriteSave, 0, 0);
+            BitBlt(canvas.image, Tile * play.ManCol, Tile * play.ManRow, Tile, Tile, play.pic_SpriteSave, 0, 0);
             // The crate leaves a goal or floor under the man.
-            loadObjTile(game, game.pic_SpriteSave, out.target == CrateOnGoal ? ObjGoal : ObjFloor);
-            BitBlt(game.image, Tile * tx, Tile * ty, Tile, Tile, game.pic_SpriteMove, 0, 0);
-            drawObj(game, out.beyond == Floor ? ObjCrate : ObjCrateOnGoal, bx, by);
+            loadObjTile(canvas, play.pic_SpriteSave, out.target == CrateOnGoal ? ObjGoal : ObjFloor);
+            BitBlt(canvas.image, Tile * tx, Tile * ty, Tile, Tile, play.pic_SpriteMove, 0, 0);
+            drawObj(canvas, out.beyond == Floor ? ObjCrate : ObjCrateOnGoal, bx, by);
             playSound(game, out.beyond == Floor ? "TVKMOVE.WAV" : "TVKGOAL.WAV");
-            game.mnu_Undo.enabled = true;
-            game.PushedCrateCol = static_cast<std::int16_t>(bx);
-            game.PushedCrateRow = static_cast<std::int16_t>(by);
-            applyStep(game.Board, boardCol, boardRow, -a, -b, out);
+            menus.mnu_Undo.enabled = true;
+            play.PushedCrateCol = static_cast<std::int16_t>(bx);
+            play.PushedCrateRow = static_cast<std::int16_t>(by);
+            applyStep(play.Board, boardCol, boardRow, -a, -b, out);
             break;
         case StepKind::OddCell:
             break;
     }
 
     refreshMain(game);
-    game.PrevManCol = game.ManCol;
-    game.PrevManRow = game.ManRow;
-    game.ManCol = static_cast<std::int16_t>(tx);
-    game.ManRow = static_cast<std::int16_t>(ty);
-    game.StepCount = std::min<std::int32_t>(game.StepCount + 1, MaxStepCount);
-    drawStepCounter(game);
+    play.PrevManCol = play.ManCol;
+    play.PrevManRow = play.ManRow;
+    play.ManCol = static_cast<std::int16_t>(tx);
+    play.ManRow = static_cast<std::int16_t>(ty);
+    play.StepCount = std::min<std::int32_t>(play.StepCount + 1, MaxStepCount);
+    drawStepCounter(canvas, play);
 }
 
 }  // namespace tovrik

@@ -6,29 +6,32 @@
 namespace tovrik {
 
 void mnu_Undo_Click(GameState& game) {
-    const int oc = game.OriginCol, orow = game.OriginRow;
+    Canvas& canvas = game;
+    PlayState& play = game;
+    MenuState& menus = game;
+    const int oc = play.OriginCol, orow = play.OriginRow;
     try {
-        const std::int16_t back = game.Board(game.PrevManCol - oc, game.PrevManRow - orow);
-        const std::int16_t pushed = game.Board(game.PushedCrateCol - oc, game.PushedCrateRow - orow);
-        undoPush(game.Board, game.ManCol - oc, game.ManRow - orow, game.PushedCrateCol - oc, game.PushedCrateRow - orow);
+        const std::int16_t back = play.Board(play.PrevManCol - oc, play.PrevManRow - orow);
+        const std::int16_t pushed = play.Board(play.PushedCrateCol - oc, play.PushedCrateRow - orow);
+        undoPush(play.Board, play.ManCol - oc, play.ManRow - orow, play.PushedCrateCol - oc, play.PushedCrateRow - orow);
 
-        loadObjTile(game, game.pic_SpriteSave, back);
-        BitBlt(game.image, Tile * game.PrevManCol, Tile * game.PrevManRow, Tile, Tile, game.pic_SpriteMove, 0, 0);
+        loadObjTile(canvas, play.pic_SpriteSave, back);
+        BitBlt(canvas.image, Tile * play.PrevManCol, Tile * play.PrevManRow, Tile, Tile, play.pic_SpriteMove, 0, 0);
         // The plain crate even on a goal: the shimmer redraws it within a tick.
-        drawObj(game, ObjCrate, game.ManCol, game.ManRow);
+        drawObj(canvas, ObjCrate, play.ManCol, play.ManRow);
         playSound(game, "TVKUNDO.WAV");
-        drawObj(game, pushed == Crate ? ObjFloor : ObjGoal, game.PushedCrateCol, game.PushedCrateRow);
+        drawObj(canvas, pushed == Crate ? ObjFloor : ObjGoal, play.PushedCrateCol, play.PushedCrateRow);
     } catch (const OutOfBoard&) {
         // Only reachable with a broken undo record; nothing is taken back.
-        game.mnu_Undo.enabled = false;
+        menus.mnu_Undo.enabled = false;
         return;
     }
-    game.ManCol = game.PrevManCol;
-    game.ManRow = game.PrevManRow;
-    game.StepCount = game.StepCount - 1;
-    drawStepCounter(game);
-    if (!game.MoveHistory.empty()) game.MoveHistory.pop_back();
-    game.mnu_Undo.enabled = false;
+    play.ManCol = play.PrevManCol;
+    play.ManRow = play.PrevManRow;
+    play.StepCount = play.StepCount - 1;
+    drawStepCounter(canvas, play);
+    if (!play.MoveHistory.empty()) play.MoveHistory.pop_back();
+    menus.mnu_Undo.enabled = false;
 }
 
 }  // namespace tovrik

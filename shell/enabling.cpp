@@ -8,19 +8,19 @@ void set(bool& state, const std::optional<bool>& value) {
 }
 }  // namespace
 
-void applyRow(GameState& game, const ControlRow& row) {
-    set(game.btn_Trace.visible, row.trace);
-    set(game.mnu_Undo.enabled, row.undo);
-    set(game.mnu_LoadOriginalSol.enabled, row.originalSol);
-    set(game.mnu_LoadSelfSol.enabled, row.selfSol);
-    set(game.mnu_LoadOtherSol.enabled, row.otherSol);
-    set(game.mnu_SelectMan.enabled, row.select);
-    set(game.mnu_SelectBack.enabled, row.select);
-    set(game.mnu_SelectScenery.enabled, row.select);
-    set(game.mnu_LoadOther.enabled, row.loadOther);
-    set(game.mnu_DisBanner.enabled, row.banner);
-    set(game.mnu_DisBanner.checked, row.bannerTicked);
-    set(game.tmr_Sprite.enabled, row.spriteTimer);
+void applyRow(MenuState& menus, const ControlRow& row) {
+    set(menus.btn_Trace.visible, row.trace);
+    set(menus.mnu_Undo.enabled, row.undo);
+    set(menus.mnu_LoadOriginalSol.enabled, row.originalSol);
+    set(menus.mnu_LoadSelfSol.enabled, row.selfSol);
+    set(menus.mnu_LoadOtherSol.enabled, row.otherSol);
+    set(menus.mnu_SelectMan.enabled, row.select);
+    set(menus.mnu_SelectBack.enabled, row.select);
+    set(menus.mnu_SelectScenery.enabled, row.select);
+    set(menus.mnu_LoadOther.enabled, row.loadOther);
+    set(menus.mnu_DisBanner.enabled, row.banner);
+    set(menus.mnu_DisBanner.checked, row.bannerTicked);
+    set(menus.tmr_Sprite.enabled, row.spriteTimer);
 }
 
 }  // namespace tovrik

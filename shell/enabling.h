@@ -56,6 +56,6 @@ inline constexpr ControlRow EditorClosed{.banner = false, .bannerTicked = false}
 }  // namespace rows
 
 // Sets every control the row names.
-void applyRow(GameState& game, const ControlRow& row);
+void applyRow(MenuState& menus, const ControlRow& row);
 
 }  // namespace tovrik
