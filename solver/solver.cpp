@@ -19,10 +19,6 @@ namespace tovrik::solver {
 namespace {
 
 constexpr int Words = (BoardCells + 63) / 64;
-// left, up, right, down: the order of the move digits "7", "8", "9", "0"
-constexpr int Dc[4] = {-1, 0, 1, 0};
-constexpr int Dr[4] = {0, -1, 0, 1};
-constexpr char Digit[4] = {'7', '8', '9', '0'};
 constexpr std::uint32_t None = 0xffffffffu;
 
 struct Bits {
@@ -246,7 +242,7 @@ bool Search::prepare(Result& r) {
         if (v == ManStart) manStart_ = i;  // the last one, as the game takes it
         const int c = i % BoardCols, row = i / BoardCols;
         for (int d = 0; d < 4; ++d) {
-            const int nc = c + Dc[d], nr = row + Dr[d];
+            const int nc = c + Directions[d].dc, nr = row + Directions[d].dr;
             next_[i][d] = Grid::inside(nc, nr) ? nc + BoardCols * nr : -1;
         }
     }
@@ -673,11 +669,11 @@ std::string Search::movesTo(std::uint32_t idx, int& pushes) const {
         for (int c = target; c != start;) {
             const int p = prev[c];
             if (p < 0) return {};
-            walk.push_back(Digit[p % 4]);
+            walk.push_back(Directions[p % 4].digit);
             c = p / 4;
         }
         std::reverse(walk.begin(), walk.end());
-        walk.push_back(Digit[dir]);
+        walk.push_back(Directions[dir].digit);
         for (char ch : walk)
             if (!playMove(pos, ch)) return {};
     }

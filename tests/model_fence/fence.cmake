@@ -1,4 +1,4 @@
-# cmake -DCXX=... -DCOMMANDS=compile_commands.json -DSOURCE=... -DFOLDER=...
+# cmake -DCXX=... -DCOMMANDS=compile_commands.json -DSOURCE=... -DROOT=... -DFOLDER=...
 #       -DALLOWED=a|b -DFORBIDDEN=h1|h2 -DWORK_DIR=... -P fence.cmake
 string(REPLACE "|" ";" _allowed "${ALLOWED}")
 string(REPLACE "|" ";" _forbidden "${FORBIDDEN}")
@@ -50,7 +50,7 @@ endfunction()
 
 # The folder's own headers must build, or the probes below prove nothing.
 file(GLOB _headers RELATIVE ${FOLDER} ${FOLDER}/*.h)
-get_filename_component(_name ${FOLDER} NAME)
+file(RELATIVE_PATH _name ${ROOT} ${FOLDER})
 foreach(_h IN LISTS _headers)
   probe("\"${_name}/${_h}\"" _ok)
   if(NOT _ok)

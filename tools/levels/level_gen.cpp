@@ -12,10 +12,6 @@ namespace tovrik::levelgen {
 namespace {
 
 constexpr int MaxCrates = 12;
-// left, up, right, down: the order of the move digits "7", "8", "9", "0"
-constexpr int Dc[4] = {-1, 0, 1, 0};
-constexpr int Dr[4] = {0, -1, 0, 1};
-constexpr char Digit[4] = {'7', '8', '9', '0'};
 
 // The fixed part of a level: where the man and the crates may go, where the
 // goals are, and each cell's neighbours (-1 off the board).
@@ -33,7 +29,7 @@ struct Cells {
             goalCount += goal[i];
             const int c = i % BoardCols, r = i / BoardCols;
             for (int d = 0; d < 4; ++d) {
-                const int nc = c + Dc[d], nr = r + Dr[d];
+                const int nc = c + Directions[d].dc, nr = r + Directions[d].dr;
                 next[i][d] = Grid::inside(nc, nr) ? nc + BoardCols * nr : -1;
             }
         }
@@ -281,7 +277,7 @@ bool walkTo(PlayPosition& pos, int target) {
         if (c == target) break;
         const int cc = c % BoardCols, cr = c / BoardCols;
         for (int d = 0; d < 4; ++d) {
-            const int nc = cc + Dc[d], nr = cr + Dr[d];
+            const int nc = cc + Directions[d].dc, nr = cr + Directions[d].dr;
             if (!Grid::inside(nc, nr)) continue;
             const int n = nc + BoardCols * nr;
             const auto v = pos.board.raw(n);
@@ -295,7 +291,7 @@ bool walkTo(PlayPosition& pos, int target) {
     for (int c = target; c != start; c = prev[c]) {
         const int p = prev[c];
         const int d = c - p == -1 ? 0 : c - p == -BoardCols ? 1 : c - p == 1 ? 2 : 3;
-        path.push_back(Digit[d]);
+        path.push_back(Directions[d].digit);
     }
     std::reverse(path.begin(), path.end());
     for (char ch : path)
@@ -382,7 +378,7 @@ std::optional<Grid> buildRoom(std::mt19937& rng, const RoomShape& shape) {
                 if (inner(x, y)) continue;
                 int walls = 0;
                 for (int d = 0; d < 4; ++d) {
-                    const int nx = x + Dc[d], ny = y + Dr[d];
+                    const int nx = x + Directions[d].dc, ny = y + Directions[d].dr;
                     walls += (nx < 0 || ny < 0 || nx >= w || ny >= h || inner(nx, ny));
                 }
                 if (walls >= 3) {
@@ -401,7 +397,7 @@ std::optional<Grid> buildRoom(std::mt19937& rng, const RoomShape& shape) {
         for (std::size_t i = 0; i < q.size(); ++i) {
             const int x = q[i] % w, y = q[i] / w;
             for (int d = 0; d < 4; ++d) {
-                const int nx = x + Dc[d], ny = y + Dr[d];
+                const int nx = x + Directions[d].dc, ny = y + Directions[d].dr;
                 if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                 const int j = nx + w * ny;
                 if (wall[static_cast<std::size_t>(j)] || comp[static_cast<std::size_t>(j)] >= 0) continue;
@@ -476,8 +472,8 @@ bool goalRoom(const Grid& room, std::vector<int>& floors, int k, std::mt19937& r
     auto goalNeighbours = [&](int c) {
         int n = 0;
         const int col = c % BoardCols, row = c / BoardCols;
-        for (int d = 0; d < 4; ++d)
-            if (Grid::inside(col + Dc[d], row + Dr[d])) n += isGoal[(col + Dc[d]) + BoardCols * (row + Dr[d])];
+        for (const Direction& dir : Directions)
+            if (Grid::inside(col + dir.dc, row + dir.dr)) n += isGoal[(col + dir.dc) + BoardCols * (row + dir.dr)];
         return n;
     };
     while (static_cast<int>(goals.size()) < k) {
@@ -614,7 +610,7 @@ std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& 
         const int m = back.states.moveCell[i], d = back.states.moveDir[i];
         const int behind = f.next[m][(d + 2) % 4];
         if (!walkTo(pos, behind)) return std::nullopt;
-        if (!playMove(pos, Digit[d])) return std::nullopt;
+        if (!playMove(pos, Directions[d].digit)) return std::nullopt;
         ++level.pushes;
         if (m != lastCrate) ++level.crateChanges;
         lastCrate = f.next[m][d];
