@@ -45,46 +45,55 @@ std::int32_t counterNumber(const std::string& answer) { return roundedWithin(typ
 }  // namespace
 
 std::optional<LevelRecord> readLevelForCommand(GameState& game, const std::string& fileName, const char* missingText) {
-    const FileResult read = gameDir(game).readStart(game.AppDir, fileName, RecordSize);
+    const FilesState& files = game;
+    const FileResult read = gameDir(game).readStart(files.AppDir, fileName, RecordSize);
     if (read.ok()) return recordFromBytes(read.bytes);
     warn(game, read.error == FileError::Failed ? msg::LevelFileUnreadable : missingText);
     return std::nullopt;
 }
 
 bool putLevelOnBoard(GameState& game, const LevelRecord& record, bool forPlay) {
+    Canvas& canvas = game;
+    PlayState& play = game;
     fillBackground(game);
-    game.LevelLayout = decodeRecord(record);
+    play.LevelLayout = decodeRecord(record);
     for (int r = 0; r < BoardRows; ++r) {
         for (int c = 0; c < BoardCols; ++c) {
-            const std::int16_t v = game.LevelLayout(c, r);
+            const std::int16_t v = play.LevelLayout(c, r);
             // The man's cell shows the first man; the sprite timer draws the chosen one.
-            if (v != Outside) drawObj(game, v, c + game.OriginCol, r + game.OriginRow);
+            if (v != Outside) drawObj(canvas, v, c + play.OriginCol, r + play.OriginRow);
         }
     }
-    const PlayPosition start = setUpPosition(game.LevelLayout);
-    game.Board = forPlay ? start.board : game.LevelLayout;
-    game.GoalCount = static_cast<std::int16_t>(start.goalCount);
+    const PlayPosition start = setUpPosition(play.LevelLayout);
+    play.Board = forPlay ? start.board : play.LevelLayout;
+    play.GoalCount = static_cast<std::int16_t>(start.goalCount);
     if (start.hasMan) {
-        game.ManCol = static_cast<std::int16_t>(start.manCol + game.OriginCol);
-        game.ManRow = static_cast<std::int16_t>(start.manRow + game.OriginRow);
+        play.ManCol = static_cast<std::int16_t>(start.manCol + play.OriginCol);
+        play.ManRow = static_cast<std::int16_t>(start.manRow + play.OriginRow);
     }
     return start.hasMan;
 }
 
 void mnu_Level_Click(GameState& game) {
+    PlayState& play = game;
     // A stored progress past the level file names no level that could be played.
     std::int16_t highest = asShort(GetProfileInt(game, "Level", 1));
-    if (game.LevelCount >= 1) highest = std::min(highest, game.LevelCount);
+    if (play.LevelCount >= 1) highest = std::min(highest, play.LevelCount);
     highest = std::max<std::int16_t>(highest, 1);
 
-    const auto answer = askInRange(game, highest, std::to_string(game.LevelNumber));
+    const auto answer = askInRange(game, highest, std::to_string(play.LevelNumber));
     if (!answer) return;
-    game.LevelNumber = roundedWithin(typedNumber(*answer), 1, highest);
+    play.LevelNumber = roundedWithin(typedNumber(*answer), 1, highest);
     AdvanceScenery(game);
     mnu_NewGame_Click(game);
 }
 
 void mnu_LoadSelf_Click(GameState& game) {
+    Canvas& canvas = game;
+    PlayState& play = game;
+    FilesState& files = game;
+    MenuState& menus = game;
+    WindowsState& windows = game;
     const std::int16_t count = asShort(GetProfileInt(game, "SelfLevel", 0));
     if (count == 0) {
         warn(game, msg::NoSelfLevels);
@@ -92,58 +101,62 @@ void mnu_LoadSelf_Click(GameState& game) {
     }
     const auto answer = askInRange(game, count, std::to_string(count));
     if (!answer) return;
-    game.CurrentFileName = "self." + trimSpaces(*answer);
+    files.CurrentFileName = "self." + trimSpaces(*answer);
     // Read before anything changes, so a missing or unreadable file keeps the level in play.
-    const auto record = readLevelForCommand(game, game.CurrentFileName, msg::SelfLevelNotFound);
+    const auto record = readLevelForCommand(game, files.CurrentFileName, msg::SelfLevelNotFound);
     if (!record) return;
 
-    game.GameMode = Mode::EditLoaded;
-    game.LevelOrigin = Origin::SelfEdited;
-    game.SelfLevelName = *answer;
+    play.GameMode = Mode::EditLoaded;
+    play.LevelOrigin = Origin::SelfEdited;
+    files.SelfLevelName = *answer;
 
-    applyRow(game, rows::EditingSelfLevel);
+    applyRow(menus, rows::EditingSelfLevel);
 
     // A bar built anew, so it is on screen before the level is drawn.
     unloadEditBar(game);
-    game.SelectedObject = 1;
+    windows.SelectedObject = 1;
     showEditBar(game);
-    game.frm_Edit.btn_Edit.enabled = false;
-    game.frm_Edit.btn_Test.enabled = true;
-    game.mnu_DisBanner.checked = true;
+    windows.frm_Edit.btn_Edit.enabled = false;
+    windows.frm_Edit.btn_Test.enabled = true;
+    menus.mnu_DisBanner.checked = true;
 
     // In the editor the man stands in both grids. A level saved without a
     // man is loaded as it is; the stopped sprite timer records that no man
     // stands on the board, as placing and overwriting him in the editor do.
-    if (!putLevelOnBoard(game, *record, false)) game.tmr_Sprite.enabled = false;
+    if (!putLevelOnBoard(game, *record, false)) menus.tmr_Sprite.enabled = false;
 
-    drawLevelCounter(game, counterNumber(*answer));
-    game.StepCount = 0;
-    drawStepCounter(game);
+    drawLevelCounter(canvas, counterNumber(*answer));
+    play.StepCount = 0;
+    drawStepCounter(canvas, play);
 }
 
 void mnu_LoadOther_Click(GameState& game) {
+    Canvas& canvas = game;
+    PlayState& play = game;
+    FilesState& files = game;
+    MenuState& menus = game;
     const std::string answer = game.ports.dialogs->InputBox(msg::SelectLevel, Title, "1");
     if (answer.empty()) return;
-    game.CurrentFileName = "other." + trimSpaces(answer);
-    const auto record = readLevelForCommand(game, game.CurrentFileName, msg::OtherLevelNotFound);
+    files.CurrentFileName = "other." + trimSpaces(answer);
+    const auto record = readLevelForCommand(game, files.CurrentFileName, msg::OtherLevelNotFound);
     if (!record) return;
 
     // This also ends any editing or test play; an unsaved edited level is lost.
     unloadEditBar(game);
-    game.GameMode = Mode::PlayOther;
-    game.LevelOrigin = Origin::Other;
-    game.OtherLevelName = answer;
-    game.MoveHistory.clear();
+    play.GameMode = Mode::PlayOther;
+    play.LevelOrigin = Origin::Other;
+    files.OtherLevelName = answer;
+    play.MoveHistory.clear();
 
-    applyRow(game, rows::PlayingOtherLevel);
+    applyRow(menus, rows::PlayingOtherLevel);
 
     // The man starts on floor; LevelLayout keeps him as 6 for the replay.
-    loadObjTile(game, game.pic_SpriteSave, ObjFloor);
+    loadObjTile(canvas, play.pic_SpriteSave, ObjFloor);
     putLevelOnBoard(game, *record, true);
 
-    drawLevelCounter(game, counterNumber(answer));
-    game.StepCount = 0;
-    drawStepCounter(game);
+    drawLevelCounter(canvas, counterNumber(answer));
+    play.StepCount = 0;
+    drawStepCounter(canvas, play);
 }
 
 }  // namespace tovrik

@@ -23,15 +23,19 @@ constexpr std::size_t MaxSolutionLength = std::numeric_limits<std::int16_t>::max
 }  // namespace
 
 void LoadSolution(GameState& game) {
+    Canvas& canvas = game;
+    PlayState& play = game;
+    FilesState& files = game;
+    MenuState& menus = game;
     // A new level in the editor has no solution to load yet.
-    if (game.LevelOrigin == Origin::NewLevel) return;
-    const bool fromLevelFile = game.LevelOrigin != Origin::Original;
+    if (play.LevelOrigin == Origin::NewLevel) return;
+    const bool fromLevelFile = play.LevelOrigin != Origin::Original;
 
-    game.CurrentFileName = solutionFileName(game);
+    files.CurrentFileName = solutionFileName(game);
     // Everything is read before the board changes: a file that cannot be
     // used leaves the level in play as it was. One byte past the longest
     // solution tells a file too long, however long it is.
-    const FileResult read = gameDir(game).read(game.AppDir, game.CurrentFileName, MaxSolutionLength + 1);
+    const FileResult read = gameDir(game).read(files.AppDir, files.CurrentFileName, MaxSolutionLength + 1);
     switch (read.error) {
         case FileError::None: break;
         case FileError::TooLarge: warn(game, msg::SolutionTooLong); return;
@@ -45,33 +49,33 @@ void LoadSolution(GameState& game) {
     }
     std::optional<LevelRecord> record;
     if (fromLevelFile) {
-        const bool self = game.LevelOrigin == Origin::SelfEdited;
-        game.CurrentFileName = (self ? "self." : "other.") + trimSpaces(self ? game.SelfLevelName : game.OtherLevelName);
+        const bool self = play.LevelOrigin == Origin::SelfEdited;
+        files.CurrentFileName = (self ? "self." : "other.") + trimSpaces(self ? files.SelfLevelName : files.OtherLevelName);
         // The level file may have gone since the level was loaded.
-        record = readLevelForCommand(game, game.CurrentFileName, self ? msg::SelfLevelNotFound : msg::OtherLevelNotFound);
+        record = readLevelForCommand(game, files.CurrentFileName, self ? msg::SelfLevelNotFound : msg::OtherLevelNotFound);
         if (!record) return;
     }
 
     unloadEditBar(game);
-    applyRow(game, rows::ReplayStarting);
-    loadObjTile(game, game.pic_SpriteSave, ObjFloor);
+    applyRow(menus, rows::ReplayStarting);
+    loadObjTile(canvas, play.pic_SpriteSave, ObjFloor);
 
     // An original level comes afresh from the level file, and with it the
     // appearance menus come back: choosing one ends the replay.
     if (!fromLevelFile) StartOriginalLevel(game);
 
-    game.MoveHistory = *moves;
+    play.MoveHistory = *moves;
 
     if (fromLevelFile) {
         putLevelOnBoard(game, *record, true);
-        game.StepCount = 0;
-        drawStepCounter(game);
+        play.StepCount = 0;
+        drawStepCounter(canvas, play);
     }
 
-    applyRow(game, rows::Tracing);
-    game.btn_Trace.focusRequested = true;
-    game.GameMode = Mode::Tracing;
-    game.TracePos = 0;
+    applyRow(menus, rows::Tracing);
+    menus.btn_Trace.focusRequested = true;
+    play.GameMode = Mode::Tracing;
+    play.TracePos = 0;
 }
 
 void mnu_LoadOriginalSol_Click(GameState& game) { LoadSolution(game); }
@@ -79,13 +83,14 @@ void mnu_LoadSelfSol_Click(GameState& game) { LoadSolution(game); }
 void mnu_LoadOtherSol_Click(GameState& game) { LoadSolution(game); }
 
 void btn_Trace_Click(GameState& game) {
+    PlayState& play = game;
     // Past the last position a 16-bit counter could name, presses do nothing.
-    if (game.TracePos == std::numeric_limits<std::int16_t>::max()) return;
-    game.TracePos = static_cast<std::int16_t>(game.TracePos + 1);
-    const auto pos = static_cast<std::size_t>(game.TracePos);
-    if (pos > game.MoveHistory.size()) return;
+    if (play.TracePos == std::numeric_limits<std::int16_t>::max()) return;
+    play.TracePos = static_cast<std::int16_t>(play.TracePos + 1);
+    const auto pos = static_cast<std::size_t>(play.TracePos);
+    if (pos > play.MoveHistory.size()) return;
     // Any byte that is not a move costs one press and nothing else.
-    if (const auto dir = directionForDigit(game.MoveHistory[pos - 1]))
+    if (const auto dir = directionForDigit(play.MoveHistory[pos - 1]))
         HandleKey(game, static_cast<std::int16_t>(dir->keyCode), 0);
 }
 
