@@ -16,20 +16,24 @@ namespace {
 
 // The bar goes and the board stays as last drawn; only a new level or a set-up goes on from here.
 void leaveEditor(GameState& game) {
-    applyRow(game, rows::EditorClosed);
-    game.GameMode = Mode::EditClosed;
+    PlayState& play = game;
+    MenuState& menus = game;
+    applyRow(menus, rows::EditorClosed);
+    play.GameMode = Mode::EditClosed;
     unloadEditBar(game);
 }
 
 // Writes the edited layout to its level file. On any failure the player is
 // told and nothing has changed, so the level is still in the editor.
 bool saveEditedLevel(GameState& game) {
-    const LevelRecord record = encodeRecord(game.LevelLayout);
+    const PlayState& play = game;
+    const FilesState& files = game;
+    const LevelRecord record = encodeRecord(play.LevelLayout);
     const std::string_view bytes(record.data(), record.size());
-    if (game.LevelOrigin == Origin::SelfEdited) {
-        const std::string name = "self." + trimSpaces(game.SelfLevelName);
+    if (play.LevelOrigin == Origin::SelfEdited) {
+        const std::string name = "self." + trimSpaces(files.SelfLevelName);
         // Whatever a longer file holds after the level stays there.
-        if (!gameDir(game).write(game.AppDir, name, bytes, OldTail::Keep).ok()) {
+        if (!gameDir(game).write(files.AppDir, name, bytes, OldTail::Keep).ok()) {
             warn(game, msg::LevelNotSaved);
             return false;
         }
@@ -43,7 +47,7 @@ bool saveEditedLevel(GameState& game) {
             warn(game, msg::SelfLevelsFull);
             return false;
         }
-        const FileResult made = gameDir(game).create(game.AppDir, "self." + std::to_string(number), bytes);
+        const FileResult made = gameDir(game).create(files.AppDir, "self." + std::to_string(number), bytes);
         if (made.error == FileError::Taken) continue;
         if (!made.ok()) {
             warn(game, msg::LevelNotSaved);
@@ -59,15 +63,18 @@ bool saveEditedLevel(GameState& game) {
 }  // namespace
 
 bool VerifyEditedLevel(GameState& game) {
+    PlayState& play = game;
+    const MenuState& menus = game;
+    WindowsState& windows = game;
     bool result = true;
-    if (!game.tmr_Sprite.enabled) {
+    if (!menus.tmr_Sprite.enabled) {
         warn(game, msg::SetManPosition);
         result = false;
     }
     // Counted whatever the man's check found, so both messages can show.
-    game.GoalCount = static_cast<std::int16_t>(game.Board.count(Goal) + game.Board.count(CrateOnGoal));
-    game.CrateCount = static_cast<std::int16_t>(game.Board.count(Crate) + game.Board.count(CrateOnGoal));
-    if (game.CrateCount != game.GoalCount) {
+    play.GoalCount = static_cast<std::int16_t>(play.Board.count(Goal) + play.Board.count(CrateOnGoal));
+    windows.CrateCount = static_cast<std::int16_t>(play.Board.count(Crate) + play.Board.count(CrateOnGoal));
+    if (windows.CrateCount != play.GoalCount) {
         warn(game, msg::ObjectsNotEqualGoals);
         result = false;
     }
@@ -75,26 +82,29 @@ bool VerifyEditedLevel(GameState& game) {
 }
 
 void btn_Test_Click(GameState& game) {
-    if (game.GameMode == Mode::TestPlay || game.GameMode == Mode::TestOver) {
+    Canvas& canvas = game;
+    PlayState& play = game;
+    WindowsState& windows = game;
+    if (play.GameMode == Mode::TestPlay || play.GameMode == Mode::TestOver) {
         // A bar rebuilt during a test: the new test starts from the level as
         // edited, not from where the crates of the last one stand.
-        game.GameMode = static_cast<Mode>(static_cast<std::int16_t>(game.LevelOrigin));
+        play.GameMode = static_cast<Mode>(static_cast<std::int16_t>(play.LevelOrigin));
         restoreEditedLayout(game);
     }
     if (!VerifyEditedLevel(game)) return;
 
-    game.GameMode = Mode::TestPlay;
-    game.StepCount = 0;
-    game.MoveHistory.clear();
-    drawStepCounter(game);
-    game.frm_Edit.btn_Edit.enabled = true;
-    game.frm_Edit.btn_Test.enabled = false;
+    play.GameMode = Mode::TestPlay;
+    play.StepCount = 0;
+    play.MoveHistory.clear();
+    drawStepCounter(canvas, play);
+    windows.frm_Edit.btn_Edit.enabled = true;
+    windows.frm_Edit.btn_Test.enabled = false;
     // From now on the man is where ManCol and ManRow say, as in play; the
     // edited layout keeps him as its starting cell.
-    const int c = game.ManCol - game.OriginCol, r = game.ManRow - game.OriginRow;
-    if (Grid::inside(c, r)) game.Board(c, r) = Floor;
+    const int c = play.ManCol - play.OriginCol, r = play.ManRow - play.OriginRow;
+    if (Grid::inside(c, r)) play.Board(c, r) = Floor;
     game.ports.window->focusMainWindow();
-    loadObjTile(game, game.pic_SpriteSave, ObjFloor);
+    loadObjTile(canvas, play.pic_SpriteSave, ObjFloor);
     refreshMain(game);
 }
 
@@ -118,7 +128,8 @@ bool askSaveAndLeave(GameState& game) {
 void btn_Exit_Click(GameState& game) { askSaveAndLeave(game); }
 
 bool mayEndWhileEditing(GameState& game) {
-    switch (game.GameMode) {
+    const PlayState& play = game;
+    switch (play.GameMode) {
         case Mode::EditLoaded:
         case Mode::EditNew:
         case Mode::TestPlay:
