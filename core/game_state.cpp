@@ -29,7 +29,6 @@ void fillBackground(GameState& game) {
 }
 
 void drawStepCounter(Canvas& canvas, const PlayState& play) { drawStepCounter(canvas, play.StepCount); }
-void drawStepCounter(GameState& game) { drawStepCounter(game, game); }
 
 std::int32_t GetProfileInt(GameState& game, const std::string& key, std::int32_t defaultValue) {
     return profileIntFromText(game.ports.profile->read(ProfileSection, key), defaultValue);

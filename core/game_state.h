@@ -194,7 +194,6 @@ void refreshMain(GameState& game);
 void fillBackground(GameState& game);
 // Redraws the step counter with StepCount.
 void drawStepCounter(Canvas& canvas, const PlayState& play);
-void drawStepCounter(GameState& game);
 
 // Profile section "Tvk" with the integer reading rule.
 std::int32_t GetProfileInt(GameState& game, const std::string& key, std::int32_t defaultValue);

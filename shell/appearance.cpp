@@ -13,34 +13,42 @@ void tickOnly(std::array<MenuItem, N>& group, std::size_t index) {
 }  // namespace
 
 void mnu_Man_Click(GameState& game, std::int16_t index) {
+    Canvas& canvas = game;
+    MenuState& menus = game;
     if (index < 0 || index > 1) return;
-    tickOnly(game.mnu_Man, static_cast<std::size_t>(index));
-    game.CharacterIndex = index;
+    tickOnly(menus.mnu_Man, static_cast<std::size_t>(index));
+    canvas.CharacterIndex = index;
     mnu_NewGame_Click(game);
 }
 
 void mnu_Back_Click(GameState& game, std::int16_t index) {
+    Canvas& canvas = game;
+    MenuState& menus = game;
     if (index < 0 || index > 1) return;
-    tickOnly(game.mnu_Back, static_cast<std::size_t>(index));
-    game.BackgroundIndex = index;
+    tickOnly(menus.mnu_Back, static_cast<std::size_t>(index));
+    canvas.BackgroundIndex = index;
     mnu_NewGame_Click(game);
 }
 
 void mnu_Scenery_Click(GameState& game, std::int16_t index) {
-    if (index < 0 || index > game.SceneryCount + 1) return;
-    tickOnly(game.mnu_Scenery, static_cast<std::size_t>(index));
+    Canvas& canvas = game;
+    MenuState& menus = game;
+    if (index < 0 || index > canvas.SceneryCount + 1) return;
+    tickOnly(menus.mnu_Scenery, static_cast<std::size_t>(index));
     if (index >= 2) {
-        game.SceneryIndex = static_cast<std::int16_t>(index - 2);
+        canvas.SceneryIndex = static_cast<std::int16_t>(index - 2);
         mnu_NewGame_Click(game);
     }
 }
 
 void AdvanceScenery(GameState& game) {
-    if (game.mnu_Scenery[0].checked) {
-        game.SceneryIndex = static_cast<std::int16_t>(game.SceneryIndex + 1);
-        if (game.SceneryIndex >= game.SceneryCount) game.SceneryIndex = 0;
+    Canvas& canvas = game;
+    const MenuState& menus = game;
+    if (menus.mnu_Scenery[0].checked) {
+        canvas.SceneryIndex = static_cast<std::int16_t>(canvas.SceneryIndex + 1);
+        if (canvas.SceneryIndex >= canvas.SceneryCount) canvas.SceneryIndex = 0;
     }
-    if (game.mnu_Scenery[1].checked) game.SceneryIndex = RandomIndex(game, game.SceneryCount);
+    if (menus.mnu_Scenery[1].checked) canvas.SceneryIndex = RandomIndex(game, canvas.SceneryCount);
 }
 
 std::int16_t RandomIndex(GameState& game, std::int16_t n) {

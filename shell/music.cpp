@@ -17,39 +17,47 @@ int mci(GameState& game, const std::string& command) {
 }  // namespace
 
 void SetMusic(GameState& game, bool on) {
+    MusicState& music = game;
     if (on) {
-        game.SongNumber = static_cast<std::int16_t>(game.SongNumber + 1);
-        if (game.SongNumber >= 3) game.SongNumber = 1;
-        mci(game, "PLAY SQ" + std::to_string(game.SongNumber) + " FROM 0");
-        game.MusicPlaying = true;
+        music.SongNumber = static_cast<std::int16_t>(music.SongNumber + 1);
+        if (music.SongNumber >= 3) music.SongNumber = 1;
+        mci(game, "PLAY SQ" + std::to_string(music.SongNumber) + " FROM 0");
+        music.MusicPlaying = true;
     } else {
-        if (mci(game, "STOP SQ" + std::to_string(game.SongNumber)) == 0) game.MusicPlaying = false;
+        if (mci(game, "STOP SQ" + std::to_string(music.SongNumber)) == 0) music.MusicPlaying = false;
     }
 }
 
 void mnu_Music_Click(GameState& game) {
-    game.mnu_Music.checked = !game.mnu_Music.checked;
-    SetMusic(game, game.mnu_Music.checked);
+    MenuState& menus = game;
+    menus.mnu_Music.checked = !menus.mnu_Music.checked;
+    SetMusic(game, menus.mnu_Music.checked);
 }
 
-void mnu_Sound_Click(GameState& game) { game.mnu_Sound.checked = !game.mnu_Sound.checked; }
+void mnu_Sound_Click(GameState& game) {
+    MenuState& menus = game;
+    menus.mnu_Sound.checked = !menus.mnu_Sound.checked;
+}
 
 void Form_Resize(GameState& game) {
+    MenuState& menus = game;
+    WindowsState& windows = game;
     if (game.ports.window->isMinimized()) {
         SetMusic(game, false);
-        game.IconFrame = 0;
-        game.tmr_Icon.interval = 100;
+        windows.IconFrame = 0;
+        menus.tmr_Icon.interval = 100;
     } else {
-        if (game.mnu_Music.checked) SetMusic(game, true);
-        game.tmr_Icon.interval = 5000;
+        if (menus.mnu_Music.checked) SetMusic(game, true);
+        menus.tmr_Icon.interval = 5000;
     }
 }
 
 void tmr_Icon_Timer(GameState& game) {
-    if (game.ports.window->isMinimized() || !game.MusicPlaying) return;
+    const MusicState& music = game;
+    if (game.ports.window->isMinimized() || !music.MusicPlaying) return;
     // A reply buffer of 16 spaces: a failed query never reads "stopped".
     std::string reply(16, ' ');
-    mci(game, "STATUS SQ" + std::to_string(game.SongNumber) + " MODE", reply);
+    mci(game, "STATUS SQ" + std::to_string(music.SongNumber) + " MODE", reply);
     std::string head = reply.substr(0, std::min<std::size_t>(7, reply.size()));
     std::transform(head.begin(), head.end(), head.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
     if (head == "STOPPED") SetMusic(game, true);

@@ -19,49 +19,54 @@ void mci(GameState& game, const std::string& command) {
 }  // namespace
 
 bool Form_Load(GameState& game) {
+    Canvas& canvas = game;
+    PlayState& play = game;
+    FilesState& files = game;
     if (game.ports.process->AnotherInstanceRunning()) return false;
-    game.AppDir = game.ports.process->currentDirectory();
-    game.pic_Level = Surface(52, 23);
-    game.pic_Step = Surface(52, 23);
-    WriteProfileString(game, "Path", game.AppDir);
+    files.AppDir = game.ports.process->currentDirectory();
+    canvas.pic_Level = Surface(52, 23);
+    canvas.pic_Step = Surface(52, 23);
+    WriteProfileString(game, "Path", files.AppDir);
     game.random.seed(game.ports.process->clockSeed());
 
     // A level file that cannot be opened is as good as none: a folder, a
     // FIFO or a link leading out of the game directory among them.
     FileResult opened;
-    auto levels = gameDir(game).open(game.AppDir, LevelFileName, opened);
+    auto levels = gameDir(game).open(files.AppDir, LevelFileName, opened);
     if (!levels) {
         game.ports.dialogs->MsgBox(msg::NoRelatedFile, Title, MB_OK_EXCLAMATION);
         return false;
     }
-    game.levelFile.open(std::move(levels));
-    game.SceneryCount = 7;
-    game.LevelCount = game.levelFile.levelCount();
-    game.ports.process->setCurrentDirectory(game.AppDir);
+    files.levelFile.open(std::move(levels));
+    canvas.SceneryCount = 7;
+    play.LevelCount = files.levelFile.levelCount();
+    game.ports.process->setCurrentDirectory(files.AppDir);
 
     mci(game, "OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1");
     mci(game, "OPEN TOVRIK2.MID TYPE SEQUENCER ALIAS SQ2");
 
     showAbout(game);
 
-    game.SceneryIndex = 0;
-    game.LevelNumber = GetProfileInt(game, "Level", 1);
+    canvas.SceneryIndex = 0;
+    play.LevelNumber = GetProfileInt(game, "Level", 1);
     // A stored level that reads 0 names no level either: start again from the first.
-    if (game.LevelNumber > game.LevelCount || game.LevelNumber < 1) {
-        game.LevelNumber = 1;
+    if (play.LevelNumber > play.LevelCount || play.LevelNumber < 1) {
+        play.LevelNumber = 1;
         WriteProfileString(game, "Level", "1");
     }
-    game.DigitRow = 1;
-    game.FacingFrame = 0;
+    canvas.DigitRow = 1;
+    play.FacingFrame = 0;
     StartOriginalLevel(game);
     return true;
 }
 
 void Form_Unload(GameState& game) {
-    if (game.unloaded) return;
-    game.unloaded = true;
+    FilesState& files = game;
+    WindowsState& windows = game;
+    if (windows.unloaded) return;
+    windows.unloaded = true;
     if (game.ports.help) game.ports.help->CloseHelp();
-    game.levelFile.close();
+    files.levelFile.close();
     mci(game, "CLOSE SQ1");
     mci(game, "CLOSE SQ2");
 }

@@ -1,11 +1,23 @@
 # cmake -DFOLDERS=core|files -DROOT=... -P parts.cmake
 # A handler reaches the game's state only through the parts it binds in its
 # first lines; through `game` itself only the ports and the random generator.
+# Every reference to the whole state is called `game`.
 string(REPLACE "|" ";" _folders "${FOLDERS}")
 set(_bad "")
 foreach(_folder IN LISTS _folders)
   file(GLOB _sources ${ROOT}/${_folder}/*.cpp ${ROOT}/${_folder}/*.h)
   foreach(_f IN LISTS _sources)
+    file(RELATIVE_PATH _rel ${ROOT} ${_f})
+    # The whole state goes by one name, so no other name gets round the rule.
+    file(STRINGS ${_f} _holders REGEX "GameState[ \t]*&[ \t]*[A-Za-z_]")
+    foreach(_l IN LISTS _holders)
+      string(REGEX MATCHALL "GameState[ \t]*&[ \t]*[A-Za-z_0-9]+" _names "${_l}")
+      foreach(_n IN LISTS _names)
+        if(NOT _n MATCHES "&[ \t]*game$")
+          list(APPEND _bad "${_rel}: ${_n}")
+        endif()
+      endforeach()
+    endforeach()
     file(STRINGS ${_f} _lines REGEX "game\\.[A-Za-z_]")
     foreach(_l IN LISTS _lines)
       string(REGEX REPLACE "//.*" "" _code "${_l}")
@@ -13,7 +25,6 @@ foreach(_folder IN LISTS _folders)
       foreach(_u IN LISTS _uses)
         string(REGEX REPLACE ".*game\\." "" _name "${_u}")
         if(NOT _name MATCHES "^(ports|random)$")
-          file(RELATIVE_PATH _rel ${ROOT} ${_f})
           list(APPEND _bad "${_rel}: game.${_name}")
         endif()
       endforeach()
