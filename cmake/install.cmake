@@ -95,6 +95,8 @@ else()
 endif()
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.orvanta.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The music's synthesizer is loaded at run time, so the computed dependencies miss it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfluidsynth3")
 # The music needs a General MIDI sound font; without one the game stays silent.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont | fluid-soundfont-gm")
 include(CPack)

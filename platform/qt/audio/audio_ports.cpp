@@ -83,13 +83,11 @@ private:
 }  // namespace
 
 std::unique_ptr<MusicPort> makeFluidMusicPort() {
-    audio::quietAudioLibraries();
     return std::make_unique<FluidMusicPort>();
 }
 
 std::unique_ptr<SoundPort> makeQtSoundPort() {
     installAudioMessageFilter();
-    audio::quietAudioLibraries();
     return std::make_unique<audio::QtSoundPort>();
 }
 

@@ -1,11 +1,9 @@
 #include "fluid_sequencer.h"
 
-#include <fluidsynth.h>
+#include "fluid_library.h"
 
 #include "files/game_dir.h"
 #include "sound_file_checks.h"
-
-#include <dlfcn.h>
 
 #include <array>
 #include <bitset>
@@ -13,16 +11,13 @@
 #include <iterator>
 #include <mutex>
 
-#if TOVRIK_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
-
 namespace tovrik::audio {
 
 // The notes a piece holds down, seen on their way from its player to the
 // synthesizer, so that stopping the piece releases these and no others: both
 // pieces share the synthesizer's channels.
 struct HeldNotes {
+    const FluidLibrary* fl = nullptr;
     fluid_synth_t* synth = nullptr;
     std::mutex mutex;  // the player calls from the synthesizer's thread
     std::array<std::bitset<128>, 16> keys;
@@ -32,9 +27,9 @@ struct HeldNotes {
         const std::lock_guard lock(mutex);
         for (int channel = 0; channel < 16; ++channel) {
             for (int key = 0; key < 128; ++key)
-                if (keys[channel][key]) fluid_synth_noteoff(synth, channel, key);
+                if (keys[channel][key]) fl->fluid_synth_noteoff(synth, channel, key);
             keys[channel].reset();
-            if (pedal[channel]) fluid_synth_cc(synth, channel, 64, 0);
+            if (pedal[channel]) fl->fluid_synth_cc(synth, channel, 64, 0);
         }
         pedal.reset();
     }
@@ -42,36 +37,25 @@ struct HeldNotes {
 
 namespace {
 
-void dropFluidMessage(int, const char*, void*) {}
-
 int passOnAndNote(void* data, fluid_midi_event_t* event) {
     auto* held = static_cast<HeldNotes*>(data);
-    const int type = fluid_midi_event_get_type(event);
-    const int channel = fluid_midi_event_get_channel(event);
+    const FluidLibrary& f = *held->fl;
+    const int type = f.fluid_midi_event_get_type(event);
+    const int channel = f.fluid_midi_event_get_channel(event);
     if (channel >= 0 && channel < 16 && (type == 0x80 || type == 0x90 || type == 0xB0)) {
         const std::lock_guard lock(held->mutex);
-        const int key = fluid_midi_event_get_key(event);
-        if (type == 0x90 && fluid_midi_event_get_velocity(event) > 0) held->keys[channel].set(key & 127);
+        const int key = f.fluid_midi_event_get_key(event);
+        if (type == 0x90 && f.fluid_midi_event_get_velocity(event) > 0) held->keys[channel].set(key & 127);
         else if (type == 0x80 || type == 0x90) held->keys[channel].reset(key & 127);
-        else if (fluid_midi_event_get_control(event) == 64) held->pedal[channel] = fluid_midi_event_get_value(event) >= 64;
+        else if (f.fluid_midi_event_get_control(event) == 64) held->pedal[channel] = f.fluid_midi_event_get_value(event) >= 64;
     }
-    return fluid_synth_handle_midi_event(held->synth, event);
+    return f.fluid_synth_handle_midi_event(held->synth, event);
 }
-
-#if TOVRIK_HAVE_ALSA
-void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-#endif
 
 }  // namespace
 
-void quietAudioLibraries() {
-    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, dropFluidMessage, nullptr);
-#if TOVRIK_HAVE_ALSA
-    snd_lib_error_set_handler(dropAlsaMessage);
-#endif
-}
-
 struct FluidSequencer::Engine {
+    const FluidLibrary* fl = nullptr;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     std::string driverName;  // the first of the options' drivers that opened
@@ -80,11 +64,11 @@ struct FluidSequencer::Engine {
     ~Engine() {
         for (fluid_player_t* p : players)
             if (p) {
-                fluid_player_stop(p);
-                delete_fluid_player(p);
+                fl->fluid_player_stop(p);
+                fl->delete_fluid_player(p);
             }
-        if (synth) delete_fluid_synth(synth);
-        if (settings) delete_fluid_settings(settings);
+        if (synth) fl->delete_fluid_synth(synth);
+        if (settings) fl->delete_fluid_settings(settings);
     }
 };
 
@@ -100,9 +84,9 @@ FluidSequencer::~FluidSequencer() {
     if (driver_) {
         // Tearing a sound server's driver down can hold the game's exit:
         // silence it and leave it, with its synthesizer, to the end of the process.
-        fluid_synth_all_sounds_off(engine_->synth, -1);
+        engine_->fl->fluid_synth_all_sounds_off(engine_->synth, -1);
         for (fluid_player_t* p : engine_->players)
-            if (p) fluid_player_stop(p);
+            if (p) engine_->fl->fluid_player_stop(p);
         (void)engine_.release();
     }
 }
@@ -123,42 +107,34 @@ void FluidSequencer::waitForDevice() {
     changed_.wait(lock, [this] { return device_ != Device::Pending; });
 }
 
-namespace {
-
-// The sound font's samples load on as many threads as the machine has cores
-// unless told otherwise; two load it about as fast and leave no crowd behind.
-void fewLoadingThreads() {
-    using SetThreads = void (*)(int);
-    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(2);
-}
-
-}  // namespace
-
-// On the worker: the synthesizer, a driver to find out whether anything can
-// be heard at all, and only then the sound font; with no device the font is
-// never read.
+// On the worker: whether anything can be heard at all, the library, the
+// synthesizer, a driver to make sure, and only then the sound font; with no
+// device the font is never read, and without even a sound server or card to
+// try, the library is never loaded.
 std::unique_ptr<FluidSequencer::Engine> FluidSequencer::setUp() {
-    quietAudioLibraries();
-    fewLoadingThreads();
+    if (!options_.renderByHand && !someDriverMayPlay(options_.drivers)) return nullptr;
+    const FluidLibrary* f = fluidLibrary();
+    if (!f) return nullptr;
     auto e = std::make_unique<Engine>();
-    e->settings = new_fluid_settings();
+    e->fl = f;
+    e->settings = f->new_fluid_settings();
     if (!e->settings) return nullptr;
-    fluid_settings_setint(e->settings, "audio.period-size", options_.periodSize);
-    fluid_settings_setint(e->settings, "audio.periods", 2);
-    fluid_settings_setnum(e->settings, "synth.sample-rate", options_.sampleRate);
-    fluid_settings_setnum(e->settings, "synth.gain", options_.gain);
-    fluid_settings_setint(e->settings, "synth.chorus.active", 0);
+    f->fluid_settings_setint(e->settings, "audio.period-size", options_.periodSize);
+    f->fluid_settings_setint(e->settings, "audio.periods", 2);
+    f->fluid_settings_setnum(e->settings, "synth.sample-rate", options_.sampleRate);
+    f->fluid_settings_setnum(e->settings, "synth.gain", options_.gain);
+    f->fluid_settings_setint(e->settings, "synth.chorus.active", 0);
     // Only the instruments the pieces choose are read from the font.
-    fluid_settings_setint(e->settings, "synth.dynamic-sample-loading", 1);
+    f->fluid_settings_setint(e->settings, "synth.dynamic-sample-loading", 1);
     // The players keep time by the samples rendered, so a paused driver pauses them.
-    fluid_settings_setstr(e->settings, "player.timing-source", "sample");
-    e->synth = new_fluid_synth(e->settings);
+    f->fluid_settings_setstr(e->settings, "player.timing-source", "sample");
+    e->synth = f->new_fluid_synth(e->settings);
     if (!e->synth) return nullptr;
     if (!options_.renderByHand) {
         fluid_audio_driver_t* probe = nullptr;
         for (const std::string& name : options_.drivers) {
-            fluid_settings_setstr(e->settings, "audio.driver", name.c_str());
-            probe = new_fluid_audio_driver(e->settings, e->synth);
+            f->fluid_settings_setstr(e->settings, "audio.driver", name.c_str());
+            probe = f->new_fluid_audio_driver(e->settings, e->synth);
             if (probe) {
                 e->driverName = name;
                 break;
@@ -169,13 +145,13 @@ std::unique_ptr<FluidSequencer::Engine> FluidSequencer::setUp() {
         std::unique_lock lock(mutex_);
         driver_ = probe;
     }
-    if (fluid_synth_sfload(e->synth, options_.soundFont.c_str(), 1) == FLUID_FAILED) {
+    if (f->fluid_synth_sfload(e->synth, options_.soundFont.c_str(), 1) == FLUID_FAILED) {
         std::unique_lock lock(mutex_);
         if (driver_) {
             fluid_audio_driver_t* d = driver_;
             driver_ = nullptr;
             lock.unlock();
-            delete_fluid_audio_driver(d);
+            f->delete_fluid_audio_driver(d);
         }
         return nullptr;
     }
@@ -189,6 +165,7 @@ void FluidSequencer::work() {
     device_ = engine_ ? Device::Ready : Device::Failed;
     changed_.notify_all();
     if (!engine_) return;
+    const FluidLibrary& f = *engine_->fl;
     // Brings the synthesizer in line with what the commands asked for: every
     // piece wanted plays (from its start when asked again), the others are
     // silent, and the driver runs only while some piece is wanted.
@@ -202,8 +179,8 @@ void FluidSequencer::work() {
         lock.unlock();
 
         if (anyWanted && !driver_ && !options_.renderByHand) {
-            fluid_settings_setstr(engine_->settings, "audio.driver", engine_->driverName.c_str());
-            fluid_audio_driver_t* d = new_fluid_audio_driver(engine_->settings, engine_->synth);
+            f.fluid_settings_setstr(engine_->settings, "audio.driver", engine_->driverName.c_str());
+            fluid_audio_driver_t* d = f.new_fluid_audio_driver(engine_->settings, engine_->synth);
             const std::lock_guard relock(mutex_);
             driver_ = d;
         }
@@ -215,13 +192,13 @@ void FluidSequencer::work() {
             if (wanted && p.startSerial != playedSerials_[id]) {
                 if (!player) player = makePlayer(id, p.bytes);
                 if (player) {
-                    fluid_player_stop(player);
-                    fluid_player_seek(player, 0);
-                    fluid_player_play(player);
+                    f.fluid_player_stop(player);
+                    f.fluid_player_seek(player, 0);
+                    f.fluid_player_play(player);
                 }
                 playedSerials_[id] = p.startSerial;
-            } else if (!wanted && player && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
-                fluid_player_stop(player);
+            } else if (!wanted && player && f.fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
+                f.fluid_player_stop(player);
                 // Let what this piece sounds fade out rather than hang on; another piece plays on.
                 held_[id]->releaseAll();
             }
@@ -232,7 +209,7 @@ void FluidSequencer::work() {
                 const std::lock_guard relock(mutex_);
                 std::swap(d, driver_);
             }
-            delete_fluid_audio_driver(d);
+            f.delete_fluid_audio_driver(d);
         }
         lock.lock();
         applied_ = serial;
@@ -241,16 +218,18 @@ void FluidSequencer::work() {
 }
 
 fluid_player_t* FluidSequencer::makePlayer(std::size_t id, const std::string& bytes) {
-    fluid_player_t* player = new_fluid_player(engine_->synth);
+    const FluidLibrary& f = *engine_->fl;
+    fluid_player_t* player = f.new_fluid_player(engine_->synth);
     if (!player) return nullptr;
-    if (fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
-        delete_fluid_player(player);
+    if (f.fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
+        f.delete_fluid_player(player);
         return nullptr;
     }
     if (held_.size() <= id) held_.resize(id + 1);
     held_[id] = std::make_unique<HeldNotes>();
+    held_[id]->fl = engine_->fl;
     held_[id]->synth = engine_->synth;
-    fluid_player_set_playback_callback(player, passOnAndNote, held_[id].get());
+    f.fluid_player_set_playback_callback(player, passOnAndNote, held_[id].get());
     return player;
 }
 
@@ -310,7 +289,7 @@ bool FluidSequencer::finished(int id) {
     // Asked to play and not yet started: it is as good as playing.
     if (playedSerials_[static_cast<std::size_t>(id)] != p->startSerial) return false;
     fluid_player_t* player = static_cast<std::size_t>(id) < engine_->players.size() ? engine_->players[static_cast<std::size_t>(id)] : nullptr;
-    return !player || fluid_player_get_status(player) != FLUID_PLAYER_PLAYING;
+    return !player || engine_->fl->fluid_player_get_status(player) != FLUID_PLAYER_PLAYING;
 }
 
 void FluidSequencer::close(int id) {
@@ -333,7 +312,7 @@ bool FluidSequencer::render(std::int16_t* stereo, int frames) {
     // What was asked before this call is heard in it.
     changed_.wait(lock, [this] { return applied_ == requested_; });
     lock.unlock();
-    return fluid_synth_write_s16(engine_->synth, frames, stereo, 0, 2, stereo, 1, 2) == FLUID_OK;
+    return engine_->fl->fluid_synth_write_s16(engine_->synth, frames, stereo, 0, 2, stereo, 1, 2) == FLUID_OK;
 }
 
 }  // namespace tovrik::audio

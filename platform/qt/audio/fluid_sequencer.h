@@ -90,7 +90,4 @@ private:
     fluid_audio_driver_t* driver_ = nullptr;  // runs only while some piece is wanted
 };
 
-// Keeps FluidSynth and the sound library under it from writing to the console.
-void quietAudioLibraries();
-
 }  // namespace tovrik::audio
