@@ -4,7 +4,10 @@
 // thread). A solution counts only when it replays to a solved board through
 // the game's rules.
 //
-//   tovrik_solver_bench [LEVELFILE] [SECONDS] [FIRST [LAST]]
+//   tovrik_solver_bench [LEVELFILE] [SECONDS] [FIRST [LAST]] [--without=NAME]... [--plain]
+//
+// --without turns one of the solver's refinements off (tunnels, rooms,
+// patterns, reach, compact), --plain all of them, to show what each brings.
 //
 // A file LEVELFILE with ".certificates" for ".tvk" holds a known solution
 // for each level, one line of move digits a level: each is replayed, and the
@@ -46,6 +49,23 @@ void report(const char* name, Tally& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    solver::Features features;
+    std::vector<char*> plain{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--plain") features = solver::Features::classic();
+        else if (a == "--without=tunnels") features.tunnels = false;
+        else if (a == "--without=rooms") features.goalRooms = false;
+        else if (a == "--without=patterns") features.patterns = false;
+        else if (a == "--without=reach") features.reachBound = false;
+        else if (a == "--without=compact") features.compact = false;
+        else if (a.starts_with("--")) {
+            std::fprintf(stderr, "tovrik_solver_bench: unknown option %s\n", a.c_str());
+            return 1;
+        } else plain.push_back(argv[i]);
+    }
+    argc = static_cast<int>(plain.size());
+    argv = plain.data();
     const std::string path = argc > 1 ? argv[1] : TOVRIK_BENCH_LEVELS;
     const double limit = argc > 2 ? std::stod(argv[2]) : 10.0;
     std::vector<std::string> certificates;
@@ -72,7 +92,7 @@ int main(int argc, char** argv) {
         for (auto mode : {solver::Mode::Fast, solver::Mode::PushOptimal}) {
             if (mode == solver::Mode::PushOptimal && crates > 6) continue;
             Tally& t = mode == solver::Mode::Fast ? fast : optimal;
-            const auto r = solver::solve(layout, mode, {limit, std::size_t{1} << 30});
+            const auto r = solver::solve(layout, mode, {limit, std::size_t{1} << 30, 0, features});
             ++t.tried;
             t.seconds.push_back(r.seconds);
             t.totalSeconds += r.seconds;

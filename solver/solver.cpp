@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "model/step_rules.h"
@@ -97,6 +98,19 @@ struct CacheEntry {
     std::uint8_t deadlocked;  // 0 unknown, 1 deadlocked, 2 not
 };
 
+// Goals side by side with few ways in: filled one crate at a time in an order
+// in which no crate placed stands in the way of the ones still to come.
+struct GoalRoom {
+    std::vector<int> cells;  // its goals
+    std::uint64_t full = 0;  // every goal taken, one bit a goal in the order of cells
+    std::vector<int> doors;  // the cells outside it from which a crate is pushed in
+    std::vector<int> depth;  // how far each goal lies from the nearest door
+    // for each set of goals taken: the goal to fill next, Stuck when the rest
+    // cannot all be filled, Done when none is left
+    std::unordered_map<std::uint64_t, std::int8_t> next;
+    int budget = 4000;  // crate searches left for working out orders
+};
+
 // The search's memory, kept from one solve to the next on the same thread
 // so that checking a file of levels does not ask the system for it again
 // for every level. Each search starts small and grows it as it needs.
@@ -132,9 +146,14 @@ public:
           sub_(ws.sub),
           subTable_(ws.subTable),
           subStack_(ws.subStack),
-          corralCache_(ws.corralCache) {}
+          corralCache_(ws.corralCache) {
+        features_ = limits.features;
+    }
 
     Result run();
+    // Whether a refinement that is no proof (the goal rooms' fixed order) left
+    // pushes out: then an empty queue proves nothing.
+    bool restricted() const { return restricted_; }
 
 private:
     bool prepare(Result& r);
@@ -160,7 +179,14 @@ private:
     // Fast mode leans on the bound a little more than A*: greedier weights
     // ran into long blind searches on levels of many crates.
     int priority(int g, int h) const { return mode_ == Mode::PushOptimal ? g + h : 5 * h + 4 * g; }
-    std::string movesTo(std::uint32_t idx, int& pushes) const;
+    std::string movesTo(std::uint32_t idx, int& pushes);
+    void findGoalRooms();
+    std::uint64_t roomTaken(const GoalRoom& room, const Bits& crates) const;
+    int roomTarget(GoalRoom& room, std::uint64_t taken);
+    std::uint64_t roomReach(GoalRoom& room, std::uint64_t taken);
+    int pushCrate(const Bits& others, const int* starts, int startCount, int man, int target, int targetDir,
+                  std::vector<std::pair<int, int>>* path, Bits* visited);
+    bool walled(int cell, int d) const;
 
     Mode mode_;
     Limits limits_;
@@ -184,6 +210,23 @@ private:
     bool exact_ = true;  // as many crates as goals: every crate must end on one
     bool freezeSound_ = true;
     std::array<std::uint64_t, BoardCells> zCrate_{}, zMan_{};
+    Features features_;
+    bool restricted_ = false;
+
+    // goal rooms, fast mode only: which room and which of its goals a cell is
+    std::vector<GoalRoom> rooms_;
+    std::array<std::int8_t, BoardCells> roomOf_{};
+    std::array<std::int8_t, BoardCells> roomIndex_{};
+    // the single crate searches' scratch
+    std::array<std::uint32_t, BoardCells * 4> crateSeen_{};
+    std::array<std::int32_t, BoardCells * 4> crateFrom_{};
+    std::uint32_t crateStamp_ = 0;
+    std::array<std::uint32_t, BoardCells> manSeen_{};
+    std::uint32_t manStamp_ = 0;
+    std::vector<int> crateQueue_;
+    std::array<int, BoardCells> manQueue_{};
+    std::array<std::int8_t, 100> roomState_{};
+    std::vector<std::pair<int, int>> macroPath_;
 
     // the bound of the position being expanded, from which each child's
     // bound follows by moving one crate
@@ -267,7 +310,172 @@ bool Search::prepare(Result& r) {
     for (auto& z : zCrate_) z = rng();
     for (auto& z : zMan_) z = rng();
     computeDistances();
+    roomOf_.fill(-1);
+    if (mode_ == Mode::Fast && features_.goalRooms && exact_ && freezeSound_) findGoalRooms();
     return true;
+}
+
+constexpr std::int8_t RoomStuck = -1, RoomDone = -2;
+
+// Goal rooms are the goals' connected groups of three or more; their doors
+// the cells beside them that are no goals.
+void Search::findGoalRooms() {
+    std::array<bool, BoardCells> taken{};
+    for (int first : goals_) {
+        if (taken[first] || rooms_.size() >= 100) continue;
+        GoalRoom room;
+        room.cells.push_back(first);
+        taken[first] = true;
+        for (std::size_t i = 0; i < room.cells.size(); ++i)
+            for (int d = 0; d < 4; ++d) {
+                const int n = next_[room.cells[i]][d];
+                if (n >= 0 && goal_[n] && !taken[n]) taken[n] = true, room.cells.push_back(n);
+            }
+        if (room.cells.size() < 3 || room.cells.size() > 64) continue;
+        std::array<int, BoardCells> depth;
+        depth.fill(-1);
+        std::vector<int> queue;
+        for (int c : room.cells)
+            for (int d = 0; d < 4; ++d) {
+                const int n = next_[c][d];
+                if (n < 0 || goal_[n] || !crateFloor_[n] || depth[n] == 0) continue;
+                depth[n] = 0;
+                room.doors.push_back(n);
+                queue.push_back(n);
+            }
+        if (room.doors.empty()) continue;
+        for (std::size_t i = 0; i < queue.size(); ++i)
+            for (int d = 0; d < 4; ++d) {
+                const int n = next_[queue[i]][d];
+                if (n < 0 || !goal_[n] || depth[n] >= 0) continue;
+                depth[n] = depth[queue[i]] + 1;
+                queue.push_back(n);
+            }
+        const auto r = static_cast<std::int8_t>(rooms_.size());
+        for (std::size_t k = 0; k < room.cells.size(); ++k) {
+            roomOf_[room.cells[k]] = r;
+            roomIndex_[room.cells[k]] = static_cast<std::int8_t>(k);
+            room.depth.push_back(depth[room.cells[k]]);
+        }
+        room.full = room.cells.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << room.cells.size()) - 1;
+        rooms_.push_back(std::move(room));
+    }
+    crateQueue_.reserve(BoardCells * 4);
+}
+
+// Walls on both sides across direction d.
+bool Search::walled(int cell, int d) const {
+    const int a = next_[cell][(d + 1) % 4], b = next_[cell][(d + 3) % 4];
+    return (a < 0 || !walkable_[a]) && (b < 0 || !walkable_[b]);
+}
+
+std::uint64_t Search::roomTaken(const GoalRoom& room, const Bits& crates) const {
+    std::uint64_t taken = 0;
+    for (std::size_t k = 0; k < room.cells.size(); ++k)
+        if (crates.test(room.cells[k])) taken |= std::uint64_t{1} << k;
+    return taken;
+}
+
+// The goal to fill next when these are taken: the deepest one a crate
+// brought to a door can still be pushed to, such that the rest can still be
+// filled after it. Worked out once for each set of goals taken, within a
+// budget of crate searches; past it a room counts as stuck, which only means
+// its pushes are all tried.
+int Search::roomTarget(GoalRoom& room, std::uint64_t taken) {
+    if (taken == room.full) return RoomDone;
+    if (const auto it = room.next.find(taken); it != room.next.end()) return it->second;
+    if (room.budget <= 0) return RoomStuck;
+    --room.budget;
+    const std::uint64_t reach = roomReach(room, taken) & ~taken;
+    std::array<int, 64> order{};
+    int n = 0;
+    for (std::uint64_t bits = reach; bits; bits &= bits - 1) order[n++] = std::countr_zero(bits);
+    std::stable_sort(order.begin(), order.begin() + n, [&](int a, int b) { return room.depth[a] > room.depth[b]; });
+    std::int8_t found = RoomStuck;
+    for (int i = 0; i < n && found == RoomStuck; ++i)
+        if (roomTarget(room, taken | std::uint64_t{1} << order[i]) != RoomStuck) found = static_cast<std::int8_t>(order[i]);
+    room.next[taken] = found;
+    return found;
+}
+
+// The room's goals a crate can be pushed to from its doors, the taken goals
+// holding crates and nothing else on the board.
+std::uint64_t Search::roomReach(GoalRoom& room, std::uint64_t taken) {
+    Bits others, visited;
+    for (std::size_t k = 0; k < room.cells.size(); ++k)
+        if (taken >> k & 1) others.set(room.cells[k]);
+    pushCrate(others, room.doors.data(), static_cast<int>(room.doors.size()), -1, -1, -1, nullptr, &visited);
+    return roomTaken(room, visited);
+}
+
+// Pushes of one crate, the others standing still: breadth first over the
+// crate's cell and the side the man pushed it from. The crate starts on one
+// of starts with the man able to walk from man, or, man < 0, from any cell
+// beside it that is no goal. Returns the fewest pushes to target, the last
+// one in direction targetDir unless that is -1 (the path of (cell,
+// direction) pushes in path when asked), or -1; visited gets the cells the
+// crate can be brought to.
+int Search::pushCrate(const Bits& others, const int* starts, int startCount, int man, int target, int targetDir,
+                      std::vector<std::pair<int, int>>* path, Bits* visited) {
+    ++crateStamp_;
+    crateQueue_.clear();
+    auto expand = [&](int x, int manCell, std::int32_t from) {
+        ++manStamp_;
+        std::array<int, BoardCells>& q = manQueue_;
+        int count = 0;
+        q[count++] = manCell;
+        manSeen_[manCell] = manStamp_;
+        for (int i = 0; i < count; ++i) {
+            const int c = q[i];
+            for (int k = 0; k < stepCount_[c]; ++k) {
+                const int n = steps_[c][k];
+                if (manSeen_[n] == manStamp_ || n == x || others.test(n)) continue;
+                manSeen_[n] = manStamp_;
+                q[count++] = n;
+            }
+        }
+        for (int d = 0; d < 4; ++d) {
+            const int m = next_[x][(d + 2) % 4], b = next_[x][d];
+            if (m < 0 || manSeen_[m] != manStamp_ || b < 0 || !crateFloor_[b] || others.test(b) || (exact_ && dead_[b])) continue;
+            const int state = 4 * b + d;
+            if (crateSeen_[state] == crateStamp_) continue;
+            crateSeen_[state] = crateStamp_;
+            crateFrom_[state] = from;
+            crateQueue_.push_back(state);
+        }
+    };
+    for (int i = 0; i < startCount; ++i) {
+        const int x = starts[i];
+        if (others.test(x)) continue;
+        if (visited) visited->set(x);
+        if (x == target) return 0;
+        if (man >= 0) {
+            expand(x, man, -1);
+            continue;
+        }
+        for (int d = 0; d < 4; ++d) {
+            const int m = next_[x][d];
+            if (m >= 0 && walkable_[m] && !goal_[m] && !others.test(m)) expand(x, m, -1);
+        }
+    }
+    for (std::size_t head = 0; head < crateQueue_.size(); ++head) {
+        const int state = crateQueue_[head];
+        const int x = state / 4, d = state % 4;
+        if (visited) visited->set(x);
+        if (x == target && (targetDir < 0 || d == targetDir)) {
+            int pushes = 0;
+            for (int s = state; s >= 0; s = crateFrom_[s]) ++pushes;
+            if (path) {
+                path->assign(static_cast<std::size_t>(pushes), {0, 0});
+                int k = pushes;
+                for (int s = state; s >= 0; s = crateFrom_[s])
+                    (*path)[static_cast<std::size_t>(--k)] = {next_[s / 4][(s % 4 + 2) % 4], s % 4};
+            }
+            return pushes;
+        }
+        expand(x, next_[x][(d + 2) % 4], state);
+    }
+    return -1;
 }
 
 // Pushes a lone crate needs from each cell to each goal, the man free to go
@@ -637,45 +845,68 @@ bool Search::enqueue(std::uint32_t node, std::uint16_t g, int priority) {
 }
 
 // Walks the man along shortest paths between the pushes and replays every
-// step through the game's rules.
-std::string Search::movesTo(std::uint32_t idx, int& pushes) const {
-    std::vector<std::pair<int, int>> plan;  // (crate cell, direction)
-    for (std::uint32_t i = idx; nodes_[i].parent != None; i = nodes_[i].parent)
-        plan.emplace_back(nodes_[i].pushFrom, nodes_[i].pushDir);
-    std::reverse(plan.begin(), plan.end());
-    pushes = static_cast<int>(plan.size());
+// step through the game's rules. A push that carried its crate further (a
+// macro push) is laid out again as the fewest single pushes of that crate
+// alone, the others standing where the replay has them.
+std::string Search::movesTo(std::uint32_t idx, int& pushes) {
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t i = idx; nodes_[i].parent != None; i = nodes_[i].parent) chain.push_back(i);
+    std::reverse(chain.begin(), chain.end());
+    pushes = 0;
     PlayPosition pos = setUpPosition(layout_);
     std::array<int, BoardCells> prev{};
     std::array<int, BoardCells> queue{};
-    for (const auto& [crate, dir] : plan) {
-        const int target = next_[crate][(dir + 2) % 4];
-        const int start = pos.manCol + BoardCols * pos.manRow;
-        prev.fill(-1);
-        int head = 0, tail = 0;
-        queue[tail++] = start;
-        prev[start] = 0;  // marked; the path read back stops before it
-        while (head < tail && prev[target] < 0) {
-            const int c = queue[head++];
-            for (int d = 0; d < 4; ++d) {
-                const int n = next_[c][d];
-                if (n < 0 || prev[n] >= 0) continue;
-                const auto v = pos.board.raw(n);
-                if (v == Outside || v == Wall || v == Crate || v == CrateOnGoal) continue;
-                prev[n] = c * 4 + d;
-                queue[tail++] = n;
+    std::vector<std::pair<int, int>> plan;  // (crate cell, direction)
+    for (const std::uint32_t i : chain) {
+        const Node& n = nodes_[i];
+        plan.clear();
+        if (n.pushDir < 4) {
+            plan.emplace_back(n.pushFrom, n.pushDir);
+        } else {
+            Bits others;
+            for (int c = 0; c < BoardCells; ++c) {
+                const auto v = pos.board.raw(c);
+                if ((v == Crate || v == CrateOnGoal) && c != n.pushFrom) others.set(c);
             }
+            int to = -1;
+            for (int c = 0; c < BoardCells && to < 0; ++c)
+                if (n.crates.test(c) && !others.test(c)) to = c;
+            const int from = n.pushFrom;
+            if (to < 0 || pushCrate(others, &from, 1, pos.manCol + BoardCols * pos.manRow, to, n.pushDir - 4, &plan,
+                                    nullptr) < 0)
+                return {};
         }
-        std::string walk;
-        for (int c = target; c != start;) {
-            const int p = prev[c];
-            if (p < 0) return {};
-            walk.push_back(Directions[p % 4].digit);
-            c = p / 4;
+        for (const auto& [crate, dir] : plan) {
+            const int target = next_[crate][(dir + 2) % 4];
+            const int start = pos.manCol + BoardCols * pos.manRow;
+            prev.fill(-1);
+            int head = 0, tail = 0;
+            queue[tail++] = start;
+            prev[start] = 0;  // marked; the path read back stops before it
+            while (head < tail && prev[target] < 0) {
+                const int c = queue[head++];
+                for (int d = 0; d < 4; ++d) {
+                    const int nb = next_[c][d];
+                    if (nb < 0 || prev[nb] >= 0) continue;
+                    const auto v = pos.board.raw(nb);
+                    if (v == Outside || v == Wall || v == Crate || v == CrateOnGoal) continue;
+                    prev[nb] = c * 4 + d;
+                    queue[tail++] = nb;
+                }
+            }
+            std::string walk;
+            for (int c = target; c != start;) {
+                const int p = prev[c];
+                if (p < 0) return {};
+                walk.push_back(Directions[p % 4].digit);
+                c = p / 4;
+            }
+            std::reverse(walk.begin(), walk.end());
+            walk.push_back(Directions[dir].digit);
+            for (char ch : walk)
+                if (!playMove(pos, ch)) return {};
+            ++pushes;
         }
-        std::reverse(walk.begin(), walk.end());
-        walk.push_back(Directions[dir].digit);
-        for (char ch : walk)
-            if (!playMove(pos, ch)) return {};
     }
     return isSolved(pos.board, pos.goalCount) ? pos.moveHistory : std::string{};
 }
@@ -718,6 +949,7 @@ Result Search::run() {
         corralCache_.assign(CorralCacheSize, CacheEntry{0, 0});
     }
 
+    const bool tunnels = mode_ == Mode::Fast && features_.tunnels;
     const int h0 = lowerBound(start);
     if (h0 >= NoPath) return finish(Verdict::Unsolvable);
     flood(start, manStart_);
@@ -757,6 +989,10 @@ Result Search::run() {
         const std::uint32_t corral = corrals ? chooseCorral(crates, area, areaCount) : 0;
         if (corral == CorralDeadlocked) continue;
         boundParent(crates);
+        // each room's next goal to fill, or whether it is done or stuck
+        for (std::size_t k = 0; k < rooms_.size(); ++k)
+            roomState_[k] = static_cast<std::int8_t>(roomTarget(rooms_[k], roomTaken(rooms_[k], crates)));
+        Bits macroTried;
         for (int q = 0; q < areaCount; ++q) {
             const int m = area[q];
             for (int d = 0; d < 4; ++d) {
@@ -764,34 +1000,77 @@ Result Search::run() {
                 if (c < 0 || !crates.test(c) || (corral != 0 && corralMark_[c] != corral)) continue;
                 const int b = next_[c][d];
                 if (b < 0 || !crateFloor_[b] || crates.test(b) || (exact_ && dead_[b])) continue;
+                int to = b, manCell = c;
+                std::uint8_t dir = static_cast<std::uint8_t>(d);
+                std::uint16_t gc = g;
+                if (!rooms_.empty()) {
+                    // a room that can still be filled in order keeps its crates, and
+                    // a crate that enters it goes straight on to the goal next in turn
+                    const int rc = roomOf_[c], rb = roomOf_[b];
+                    if (rc >= 0 && roomState_[static_cast<std::size_t>(rc)] != RoomStuck) {
+                        restricted_ = true;
+                        continue;
+                    }
+                    if (rb >= 0 && rc < 0 && roomState_[static_cast<std::size_t>(rb)] != RoomStuck) {
+                        restricted_ = true;
+                        const int next = roomState_[static_cast<std::size_t>(rb)];
+                        if (next < 0 || macroTried.test(c)) continue;
+                        macroTried.set(c);
+                        Bits others = crates;
+                        others.reset(c);
+                        const int target = rooms_[static_cast<std::size_t>(rb)].cells[static_cast<std::size_t>(next)];
+                        if (pushCrate(others, &c, 1, area[0], target, -1, &macroPath_, nullptr) <= 0) continue;
+                        to = target;
+                        manCell = macroPath_.back().first;
+                        dir = static_cast<std::uint8_t>(4 + macroPath_.back().second);
+                        gc = static_cast<std::uint16_t>(std::min<std::size_t>(cur.g + macroPath_.size(), 0xffff));
+                    }
+                }
+                if (tunnels && dir < 4) {
+                    // in a tunnel, walls either side of the crate and of the man, the
+                    // crate goes on until it leaves it or meets a goal
+                    int x = b, from = c, steps = 0;
+                    while (!goal_[x] && walled(from, d) && walled(x, d)) {
+                        const int y = next_[x][d];
+                        if (y < 0 || !crateFloor_[y] || crates.test(y) || (exact_ && dead_[y])) break;
+                        from = x, x = y, ++steps;
+                    }
+                    if (steps > 0) {
+                        restricted_ = true;
+                        to = x;
+                        manCell = from;
+                        dir = static_cast<std::uint8_t>(4 + d);
+                        gc = static_cast<std::uint16_t>(std::min(g + steps, 0xffff));
+                    }
+                }
                 Bits child = crates;
                 child.reset(c);
-                child.set(b);
-                if (pushDeadlocks(child, b)) continue;
-                const auto man = static_cast<std::uint16_t>(topLeftOf(child, c));
-                const std::uint64_t childCrates = crateKey ^ zCrate_[c] ^ zCrate_[b];
+                child.set(to);
+                if (pushDeadlocks(child, to)) continue;
+                const auto man = static_cast<std::uint16_t>(topLeftOf(child, manCell));
+                const std::uint64_t childCrates = crateKey ^ zCrate_[c] ^ zCrate_[to];
                 const std::uint64_t key = childCrates ^ zMan_[man];
                 const std::uint32_t known = find(key, child, man);
                 if (known != None) {
                     Node& k = nodes_[known];
-                    if (mode_ == Mode::PushOptimal && !k.closed && g < k.g) {
-                        k.g = g;
+                    if (mode_ == Mode::PushOptimal && !k.closed && gc < k.g) {
+                        k.g = gc;
                         k.parent = idx;
                         k.pushFrom = static_cast<std::uint16_t>(c);
-                        k.pushDir = static_cast<std::uint8_t>(d);
-                        if (!enqueue(known, g, priority(g, k.h))) return finish(Verdict::Unknown);
+                        k.pushDir = dir;
+                        if (!enqueue(known, gc, priority(gc, k.h))) return finish(Verdict::Unknown);
                     }
                     continue;
                 }
-                const int h = boundChild(c, b);
+                const int h = boundChild(c, to);
                 if (h >= NoPath) continue;
                 if (!roomForNode()) {
                     memoryOut_ = true;
                     return finish(Verdict::Unknown);
                 }
                 const auto ni = static_cast<std::uint32_t>(nodeCount_++);
-                nodes_[ni] = Node{child, childCrates, idx, man, g, static_cast<std::uint16_t>(h),
-                                  static_cast<std::uint16_t>(c), static_cast<std::uint8_t>(d), 0};
+                nodes_[ni] = Node{child, childCrates, idx, man, gc, static_cast<std::uint16_t>(h),
+                                  static_cast<std::uint16_t>(c), dir, 0};
                 insertKey(key, ni);
                 if (h == 0 && solved(child)) {
                     // the bound is consistent, so the first solved position met
@@ -799,7 +1078,7 @@ Result Search::run() {
                     r.moves = movesTo(ni, r.pushes);
                     return finish(r.moves.empty() ? Verdict::Unknown : Verdict::Solved);
                 }
-                if (!enqueue(ni, g, priority(g, h))) return finish(Verdict::Unknown);
+                if (!enqueue(ni, gc, priority(gc, h))) return finish(Verdict::Unknown);
             }
         }
     }
@@ -808,9 +1087,68 @@ Result Search::run() {
 
 }  // namespace
 
+namespace {
+
+// What one search leaves of the limits to the next one.
+bool elapsedOk(const Result& spent, const Limits& limits) { return spent.seconds < limits.seconds; }
+
+Limits remaining(const Limits& limits, const Result& spent) {
+    Limits rest = limits;
+    rest.seconds = limits.seconds - spent.seconds;
+    if (limits.nodes != 0) rest.nodes = limits.nodes > spent.nodes ? limits.nodes - spent.nodes : 1;
+    return rest;
+}
+
+Result runOnce(const Grid& layout, Mode mode, const Limits& limits, Workspace& ws, bool& restricted) {
+    Search search(layout, mode, limits, ws);
+    Result r = search.run();
+    restricted = search.restricted();
+    return r;
+}
+
+// Positions the plain search gets before the goal rooms' fixed orders are
+// tried: what it solves quickly it still solves as quickly.
+constexpr std::uint64_t PlainFirst = 100000;
+
+}  // namespace
+
 Result solve(const Grid& layout, Mode mode, const Limits& limits) {
     thread_local Workspace ws;
-    Result r = Search(layout, mode, limits, ws).run();
+    bool restricted = false;
+    Features whole = limits.features;
+    whole.goalRooms = false;
+    whole.tunnels = false;
+    Result r;
+    if (mode == Mode::Fast && whole != limits.features) {
+        // the fixed orders leave pushes out, so they come between two searches
+        // that try them all: a short one first, and the whole one again if the
+        // orders run dry without a solution
+        Limits first = limits;
+        first.features = whole;
+        first.nodes = limits.nodes != 0 ? std::max<std::uint64_t>(1, limits.nodes / 4) : PlainFirst;
+        first.seconds = limits.seconds / 4;
+        r = runOnce(layout, mode, first, ws, restricted);
+        const bool stoppedByUs = r.verdict == Verdict::Unknown && !r.memoryLimitHit &&
+                                 (first.nodes != limits.nodes || !r.nodeLimitHit) && elapsedOk(r, limits);
+        if (stoppedByUs) {
+            Limits next = remaining(limits, r);
+            Result second = runOnce(layout, mode, next, ws, restricted);
+            second.nodes += r.nodes;
+            second.seconds += r.seconds;
+            r = second;
+        }
+    } else {
+        r = runOnce(layout, mode, limits, ws, restricted);
+    }
+    if (r.verdict == Verdict::Unsolvable && restricted) {
+        // only the whole search can prove there is none
+        Limits rest = remaining(limits, r);
+        rest.features = whole;
+        Result again = runOnce(layout, mode, rest, ws, restricted);
+        again.nodes += r.nodes;
+        again.seconds += r.seconds;
+        r = again;
+    }
     ws.trim();
     return r;
 }

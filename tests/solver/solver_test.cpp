@@ -176,16 +176,35 @@ TEST(Solver, HardCornerCases) {
         const auto fewest = levelgen::fewestPushes(g);  // -1 for none
         ASSERT_TRUE(fewest.has_value());
         ASSERT_EQ(*fewest >= 0, c.solvable);
-        for (auto mode : {solver::Mode::Fast, solver::Mode::PushOptimal}) {
-            const auto r = solver::solve(g, mode);
-            ASSERT_EQ(r.verdict, c.solvable ? solver::Verdict::Solved : solver::Verdict::Unsolvable);
-            if (!c.solvable) continue;
-            EXPECT_TRUE(solves(g, r.moves));
-            if (mode == solver::Mode::PushOptimal) {
-                EXPECT_EQ(r.pushes, *fewest);
+        for (const auto& features : {solver::Features{}, solver::Features::classic()})
+            for (auto mode : {solver::Mode::Fast, solver::Mode::PushOptimal}) {
+                SCOPED_TRACE(features == solver::Features{} ? "every refinement" : "plain search");
+                solver::Limits limits;
+                limits.features = features;
+                const auto r = solver::solve(g, mode, limits);
+                ASSERT_EQ(r.verdict, c.solvable ? solver::Verdict::Solved : solver::Verdict::Unsolvable);
+                if (!c.solvable) continue;
+                EXPECT_TRUE(solves(g, r.moves));
+                if (mode == solver::Mode::PushOptimal) {
+                    EXPECT_EQ(r.pushes, *fewest);
+                }
             }
-        }
     }
+}
+
+// A packed goal room of 22 crates: pushed straight to its goals in a fixed
+// order, the crates need a few thousand positions; the plain search still
+// has not finished after several times as many.
+TEST(Solver, GoalRoomOrderSolvesAPackedRoomThePlainSearchCannot) {
+    LevelFile file;
+    ASSERT_TRUE(file.open(std::filesystem::path(TOVRIK_SOURCE_DIR) / "bench/data/big.tvk"));
+    const Grid g = decodeRecord(file.record(7));
+    solver::Limits limits{600.0, std::size_t{1} << 30, 8000};
+    const auto ordered = solver::solve(g, solver::Mode::Fast, limits);
+    ASSERT_EQ(ordered.verdict, solver::Verdict::Solved);
+    EXPECT_TRUE(solves(g, ordered.moves));
+    limits.features.goalRooms = false;
+    EXPECT_EQ(solver::solve(g, solver::Mode::Fast, limits).verdict, solver::Verdict::Unknown);
 }
 
 // The bound after one crate moves, from the kept assignment, against a
