@@ -43,7 +43,7 @@ AudioPorts silentAudio() { return {std::make_unique<SilentSound>(), std::make_un
 
 AudioPorts desktopAudio() {
 #ifdef TOVRIK_HAVE_AUDIO
-    AudioPorts a{makeQtSoundPort(), makeFluidMusicPort()};
+    AudioPorts a{makeEffectSoundPort(), makeFluidMusicPort()};
 #else
     AudioPorts a = silentAudio();
 #endif

@@ -1,5 +1,6 @@
-// The real back ends: FluidSynth rendering our music without a sound card,
-// the music port and the sound port staying silent and quiet without one.
+// The real back ends: FluidSynth rendering our music and the effects' mixer
+// pulled without a sound card, the music port and the sound port staying
+// silent and quiet without one.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include "audio_ports.h"
+#include "fluid_effects.h"
 #include "fluid_sequencer.h"
 
 namespace tovrik::audio {
@@ -206,7 +208,89 @@ TEST(FluidMusicPort, WithoutASoundCardTheMusicFailsAsIfNeverOpened) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
-TEST(QtSoundPort, PlaysWithoutWaitingAndStaysQuietOnBadFiles) {
+// A WAV file of the given format whose samples are the given bytes.
+std::string wavFile(int channels, int rate, int bits, const std::string& samples) {
+    auto le = [](std::uint32_t v, int n) {
+        std::string b;
+        for (int i = 0; i < n; ++i) b += static_cast<char>(v >> (8 * i) & 0xFF);
+        return b;
+    };
+    const int frameBytes = channels * bits / 8;
+    std::string fmt = le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * frameBytes, 4) + le(frameBytes, 2) + le(bits, 2);
+    std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(samples.size(), 4) + samples;
+    return "RIFF" + le(body.size(), 4) + body;
+}
+
+std::string sixteenBit(std::initializer_list<int> values) {
+    std::string b;
+    for (int v : values) {
+        b += static_cast<char>(v & 0xFF);
+        b += static_cast<char>(v >> 8 & 0xFF);
+    }
+    return b;
+}
+
+// What the stream plays of an effect's file: its first frame, and how many
+// of the stream's frames it lasts.
+TEST(FluidEffects, PlaysEveryPcmFormatAtTheStreamsRate) {
+    struct Case {
+        const char* what;
+        std::string wav;
+        float left, right;
+        int streamFrames;
+    };
+    const Case cases[] = {
+        {"16 bits, mono, half the rate", wavFile(1, 22050, 16, sixteenBit({16384, 16384, 16384})), 0.5f, 0.5f, 6},
+        {"16 bits, stereo, the same rate", wavFile(2, 44100, 16, sixteenBit({8192, -8192, 4096, 4096})), 0.25f, -0.25f, 2},
+        {"8 bits, stereo", wavFile(2, 44100, 8, std::string("\xC0\x40\x80\x80", 4)), 0.5f, -0.5f, 1},
+        {"16 bits, three channels: the third unheard", wavFile(3, 44100, 16, sixteenBit({-16384, 8192, 32000})), -0.5f, 0.25f, 1},
+        {"a part frame at the end is dropped", wavFile(1, 44100, 16, sixteenBit({16384}) + "x"), 0.5f, 0.5f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto wav = readPcmWav(c.wav);
+        ASSERT_TRUE(wav);
+        FluidEffects fx({.mixByHand = true, .sampleRate = 44100});
+        fx.play(std::make_shared<const EffectSamples>(toEffectSamples(*wav)));
+        std::vector<float> left(16, 9.0f), right(16, 9.0f);
+        fx.mix(left.data(), right.data(), 16);
+        EXPECT_FLOAT_EQ(left[0], c.left);
+        EXPECT_FLOAT_EQ(right[0], c.right);
+        int heard = 0;
+        while (heard < 16 && (left[heard] != 0 || right[heard] != 0)) ++heard;
+        EXPECT_EQ(heard, c.streamFrames);
+        for (int i = heard; i < 16; ++i) EXPECT_EQ(left[i] + right[i], 0.0f) << i;
+    }
+}
+
+// Between two of the file's samples the stream hears the line joining them,
+// and a new effect cuts the one that sounds: the old one never comes back.
+TEST(FluidEffects, ANewEffectCutsTheOld) {
+    EffectSamples ramp{22050, 1, {}};
+    for (int k = 0; k < 1000; ++k) ramp.frames.push_back(static_cast<std::int16_t>(k * 32));
+    const EffectSamples chime{44100, 2, {1000, -1000, 2000, -2000}};
+    FluidEffects fx({.mixByHand = true, .sampleRate = 44100});
+    fx.play(std::make_shared<const EffectSamples>(ramp));
+    std::vector<float> left(64), right(64);
+    fx.mix(left.data(), right.data(), 64);
+    for (int i = 0; i < 64; ++i) EXPECT_FLOAT_EQ(left[i], i * 16 / 32768.0f) << i;
+    EXPECT_EQ(left, right);
+    fx.play(std::make_shared<const EffectSamples>(chime));
+    fx.mix(left.data(), right.data(), 64);
+    EXPECT_FLOAT_EQ(left[1], 2000 / 32768.0f);
+    EXPECT_FLOAT_EQ(right[1], -2000 / 32768.0f);
+    for (int round = 0; round < 40; ++round) {
+        fx.mix(left.data(), right.data(), 64);
+        for (int i = 0; i < 64; ++i) ASSERT_EQ(left[i], 0.0f) << "the cut effect came back";
+    }
+    // An empty effect is no effect, and it cuts nothing.
+    fx.play(std::make_shared<const EffectSamples>(ramp));
+    fx.play(std::make_shared<const EffectSamples>(EffectSamples{44100, 1, {}}));
+    fx.mix(left.data(), right.data(), 4);
+    EXPECT_FLOAT_EQ(left[2], 32 / 32768.0f);
+}
+
+TEST(EffectSoundPort, PlaysWithoutWaitingAndStaysQuietOnBadFiles) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::filesystem::path d = dir.path().toStdString();
@@ -222,7 +306,7 @@ TEST(QtSoundPort, PlaysWithoutWaitingAndStaysQuietOnBadFiles) {
     InDirectory game(d);
 
     StderrCapture err;
-    auto sound = makeQtSoundPort();
+    auto sound = makeEffectSoundPort();
     QElapsedTimer slowest;
     qint64 longest = 0;
     for (int round = 0; round < 3; ++round) {

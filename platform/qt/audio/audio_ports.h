@@ -11,13 +11,9 @@ namespace tovrik {
 // no sound font or no file, every command fails and nothing is heard.
 std::unique_ptr<MusicPort> makeFluidMusicPort();
 
-// Sound effects with QSoundEffect, each file loaded once at its first play.
-// Needs a running QCoreApplication; installs the audio message filter.
-std::unique_ptr<SoundPort> makeQtSoundPort();
-
-// Keeps the audio layers' complaints about a missing sound card or an
-// unreadable file off the console, passing every other message on to the
-// handler that was installed before. Safe to call more than once.
-void installAudioMessageFilter();
+// Sound effects on a short stream of their own, each file read once at its
+// first play. With no sound card, or a file that is no whole PCM WAV file,
+// nothing is heard and nothing is said.
+std::unique_ptr<SoundPort> makeEffectSoundPort();
 
 }  // namespace tovrik

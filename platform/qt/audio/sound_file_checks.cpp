@@ -1,6 +1,7 @@
 #include "sound_file_checks.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace tovrik::audio {
 namespace {
@@ -64,12 +65,12 @@ bool wholeTrack(std::string_view b, std::size_t at, std::size_t end) {
     return true;
 }
 
-}  // namespace
-
-std::optional<std::size_t> wholePcmWavLength(std::string_view b) {
+// The format and samples of a whole PCM WAV file, with the bytes it needs.
+std::optional<std::pair<PcmWav, std::size_t>> parsePcmWav(std::string_view b) {
     if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return std::nullopt;
     const std::size_t declared = std::size_t{8} + little(b, 4, 4);
     if (declared > b.size()) return std::nullopt;
+    PcmWav format;
     bool pcm = false;
     for (std::size_t at = 12; at + 8 <= b.size();) {
         const std::string_view id = b.substr(at, 4);
@@ -79,14 +80,30 @@ std::optional<std::size_t> wholePcmWavLength(std::string_view b) {
             const std::uint32_t bits = size >= 16 ? little(b, at + 22, 2) : 0;
             pcm = size >= 16 && little(b, at + 8, 2) == 1 && little(b, at + 10, 2) >= 1 && little(b, at + 12, 4) > 0 &&
                   (bits == 8 || bits == 16);
+            if (size >= 16) format = PcmWav{little(b, at + 10, 2), little(b, at + 12, 4), bits, {}};
         } else if (id == "data") {
             if (!pcm || size == 0) return std::nullopt;
+            format.samples = b.substr(at + 8, size);
             const std::size_t dataEnd = at + 8 + size;
-            return dataEnd > declared ? dataEnd : declared;
+            return std::pair{format, dataEnd > declared ? dataEnd : declared};
         }
         at += 8 + size + (size & 1);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> wholePcmWavLength(std::string_view b) {
+    const auto wav = parsePcmWav(b);
+    if (!wav) return std::nullopt;
+    return wav->second;
+}
+
+std::optional<PcmWav> readPcmWav(std::string_view b) {
+    const auto wav = parsePcmWav(b);
+    if (!wav) return std::nullopt;
+    return wav->first;
 }
 
 std::optional<std::size_t> wholeMidiLength(std::string_view b) {

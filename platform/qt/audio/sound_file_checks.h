@@ -4,6 +4,7 @@
 // does, is refused here, so the library never waits for bytes that never come.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +16,15 @@ namespace tovrik::audio {
 // data chunk; never less than the RIFF header's own size. nullopt when the
 // bytes are not such a file or are fewer than it needs.
 std::optional<std::size_t> wholePcmWavLength(std::string_view bytes);
+
+// Such a file's format and its data chunk's bytes.
+struct PcmWav {
+    std::uint32_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint32_t bits = 0;  // 8 or 16
+    std::string_view samples;
+};
+std::optional<PcmWav> readPcmWav(std::string_view bytes);
 
 // The bytes a whole standard MIDI file needs: an "MThd" header of at least six
 // bytes with format 0, 1 or 2, one track at least and a non-zero division,

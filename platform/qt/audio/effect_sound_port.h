@@ -1,0 +1,25 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "fluid_effects.h"
+#include "platform/ports.h"
+
+namespace tovrik::audio {
+
+// The game's sound effects: each file of the game directory read once, at
+// its first play, and played on the effects' stream.
+class EffectSoundPort : public SoundPort {
+public:
+    explicit EffectSoundPort(EffectOptions options = {});
+    void PlaySoundAsync(const std::string& file) override;
+    FluidEffects& effects() { return effects_; }
+
+private:
+    FluidEffects effects_;
+    std::map<std::string, std::shared_ptr<const EffectSamples>> loaded_;  // null: the file cannot be played
+};
+
+}  // namespace tovrik::audio
