@@ -8,8 +8,9 @@
 //       took to get its first pixels ("next_frame"). Leaves the program running
 //       and prints its process id ("pid").
 //   xprobe keys NAME COUNT KEY1 KEY2 [paced|burst]
-//       Gives the window titled NAME the keyboard and presses KEY1, KEY2, KEY1,
-//       ... COUNT times. Paced: each key waits for its pixels (at most 100 ms).
+//       Raises the window titled NAME, gives it the keyboard and presses
+//       KEY1, KEY2, KEY1, ... COUNT times. Paced: each key waits for its
+//       pixels (at most 100 ms).
 //       Burst: all at once, then waits until the window has had no new pixels
 //       for 150 ms. Prints the keys that drew ("drawn"), the pixels handed to
 //       the server ("area") and the wall time until all were drawn ("handled_ms").
@@ -179,6 +180,9 @@ int keys(const char* name, int count, KeySym a, KeySym b, bool paced) {
             for (unsigned i = 0; i < n; ++i) stack.push_back(kids[i]);
         if (kids) XFree(kids);
     }
+    // Drawing under another window reaches no screen and no DAMAGE report:
+    // the measured window goes on top first.
+    XRaiseWindow(probe.dpy, w);
     XSetInputFocus(probe.dpy, w, RevertToParent, CurrentTime);
     XSync(probe.dpy, False);
     XEvent ev;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPixmap>
+#include <utility>
 
 #include "editor/edit_bar.h"
 #include "editor/level_check.h"
@@ -50,9 +51,10 @@ void EditBarWindow::rebuild() {
 }
 
 void EditBarWindow::sync() {
-    edit_->setEnabled(game_.frm_Edit.btn_Edit.enabled);
-    test_->setEnabled(game_.frm_Edit.btn_Test.enabled);
-    exit_->setEnabled(game_.frm_Edit.btn_Exit.enabled);
+    // Runs after every handler: a button whose state stands is left alone.
+    for (auto [button, model] : {std::pair{edit_, &game_.frm_Edit.btn_Edit}, std::pair{test_, &game_.frm_Edit.btn_Test},
+                                 std::pair{exit_, &game_.frm_Edit.btn_Exit}})
+        if (button->isEnabled() != model->enabled) button->setEnabled(model->enabled);
 }
 
 void EditBarWindow::closeWithoutUnload() {

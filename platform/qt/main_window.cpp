@@ -43,6 +43,11 @@ int keyCode(const QKeyEvent& key) {
     }
 }
 
+bool isArrow(const QKeyEvent& key) {
+    const int k = key.key();
+    return k == Qt::Key_Left || k == Qt::Key_Up || k == Qt::Key_Right || k == Qt::Key_Down;
+}
+
 bool pressesButton(const QKeyEvent& key) {
     return !key.isAutoRepeat() &&
            (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
@@ -75,10 +80,10 @@ MainWindow::MainWindow(GameState& game) : QMainWindow(nullptr), game_(game) {
         run([&] { Form_MouseDown(game_, static_cast<std::int16_t>(e->button()), static_cast<std::int16_t>(shiftState(e->modifiers())), p.x(), p.y()); });
     };
 
-    level_ = new SurfaceView(&game_.pic_Level, board_, false);
+    level_ = new SurfaceView(&game_.pic_Level, board_);
     level_->setObjectName("pic_Level");
     level_->setGeometry(8, 16, 52, 23);
-    step_ = new SurfaceView(&game_.pic_Step, board_, false);
+    step_ = new SurfaceView(&game_.pic_Step, board_);
     step_->setObjectName("pic_Step");
     step_->setGeometry(576, 16, 52, 23);
     // A press on a counter belongs to the counter, not to the board cell hidden beneath it.
@@ -148,7 +153,7 @@ void MainWindow::buildMenus() {
             submenu = menu->addMenu(QString::fromStdString(e.item->caption));
             choice = new QActionGroup(submenu);
             choice->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-            actions_.emplace_back(&e, submenu->menuAction());
+            actions_.push_back({&e, submenu->menuAction(), e.item->caption});
             continue;
         }
         QAction* a = parent->addAction(QString::fromStdString(e.item->caption));
@@ -167,14 +172,14 @@ void MainWindow::buildMenus() {
             if (entry->item->enabled) run(entry->click);
             else sync();
         });
-        actions_.emplace_back(&e, a);
+        actions_.push_back({&e, a, e.item->caption});
     }
     sync();
 }
 
 QAction* MainWindow::action(const std::string& name) const {
-    for (const auto& [entry, a] : actions_)
-        if (entry->name == name) return a;
+    for (const auto& m : actions_)
+        if (m.entry->name == name) return m.action;
     return nullptr;
 }
 
@@ -195,15 +200,22 @@ void MainWindow::syncTimer(QTimer& timer, const Timer& model) {
 
 void MainWindow::sync() {
     if (ending_) return;
-    for (auto& [entry, a] : actions_) {
+    // Qt itself flips a checkable action and its group when it is triggered,
+    // so ticks and enabling are compared with the action's own state.
+    for (auto& [entry, a, caption] : actions_) {
         const MenuItem& m = *entry->item;
-        a->setText(QString::fromStdString(m.caption));
-        a->setEnabled(m.enabled);
-        if (a->isCheckable()) a->setChecked(m.checked);
+        if (caption != m.caption) {
+            caption = m.caption;
+            a->setText(QString::fromStdString(caption));
+        }
+        if (a->isEnabled() != m.enabled) a->setEnabled(m.enabled);
+        if (a->isCheckable() && a->isChecked() != m.checked) a->setChecked(m.checked);
     }
-    trace_->setVisible(game_.btn_Trace.visible);
-    trace_->setEnabled(game_.btn_Trace.enabled);
-    syncFocusPolicies();
+    if (trace_->isVisibleTo(this) != game_.btn_Trace.visible) {
+        trace_->setVisible(game_.btn_Trace.visible);
+        syncFocusPolicies();
+    }
+    if (trace_->isEnabled() != game_.btn_Trace.enabled) trace_->setEnabled(game_.btn_Trace.enabled);
     if (game_.btn_Trace.focusRequested) {
         game_.btn_Trace.focusRequested = false;
         if (trace_->isVisible()) trace_->setFocus(Qt::OtherFocusReason);
@@ -292,13 +304,22 @@ void MainWindow::endProgram() {
 QWidget* MainWindow::boardView() const { return board_; }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || ending_) return QMainWindow::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || ending_)
+        return QMainWindow::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
     // Keys count once, wherever the focus rests in the main window or the edit
     // bar; the help window and the dialogs keep theirs.
     const bool mine = w && (w->window() == this || (editBar_ && w->window() == editBar_));
     if (!mine || QApplication::activeModalWidget()) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::ShortcutOverride) {
+        // No menu entry has an arrow for its shortcut: claiming the arrows
+        // spares every step the search through all of the menus' shortcuts.
+        if (!isArrow(*key)) return QMainWindow::eventFilter(watched, event);
+        event->accept();
+        return true;
+    }
     // During a replay Space and Enter press "&Trace", wherever the focus went.
     if (w->window() == this && w != trace_ && pressesButton(*key) && trace_->isVisible() && trace_->isEnabled()) {
         trace_->click();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/game_state.h"
@@ -67,7 +68,15 @@ private:
     QPushButton* trace_ = nullptr;
     QTimer sprite_, goal_, icon_;
     std::vector<MenuEntry> entries_;
-    std::vector<std::pair<MenuEntry*, QAction*>> actions_;
+    // Each menu entry with the caption last handed to its action: after a key
+    // only what the handler changed reaches Qt, and a caption is compared as
+    // the model holds it, without building a QString.
+    struct MenuAction {
+        MenuEntry* entry;
+        QAction* action;
+        std::string caption;
+    };
+    std::vector<MenuAction> actions_;
     QPointer<EditBarWindow> editBar_;
     QList<QAction*> shortcuts_;
     bool shownOnce_ = false;

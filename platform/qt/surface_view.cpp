@@ -8,8 +8,8 @@
 
 namespace tovrik {
 
-SurfaceView::SurfaceView(Surface* surface, QWidget* parent, bool opaque) : QWidget(parent), surface_(surface) {
-    if (opaque) setAttribute(Qt::WA_OpaquePaintEvent);
+SurfaceView::SurfaceView(Surface* surface, QWidget* parent) : QWidget(parent), surface_(surface) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void SurfaceView::showChanges() {
@@ -25,7 +25,7 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
     // smoothing each pixel becomes a square block.
     const QImage image = imageFromSurface(*surface_);
     const QRect whole(0, 0, surface_->width, surface_->height);
-    // Piece by piece: a region of several rectangles (a step's cells and a
+    // Piece by piece: a region of several rectangles (the board around a
     // counter) drawn at once is cut into lines and spread over a thread pool.
     for (const QRect& piece : event->region()) {
         const QRect r = piece & whole;

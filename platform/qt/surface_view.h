@@ -12,10 +12,9 @@ namespace tovrik {
 class SurfaceView : public QWidget {
     Q_OBJECT
 public:
-    // An opaque view covers what lies beneath it; a view laid over another
-    // surface view is better left not opaque, so that the one beneath keeps a
-    // rectangular paint region and Qt draws it in one piece on this thread.
-    SurfaceView(Surface* surface, QWidget* parent, bool opaque = true);
+    // A view covers every pixel of itself, so Qt paints nothing beneath it:
+    // a counter's change repaints the counter alone, not the board under it.
+    SurfaceView(Surface* surface, QWidget* parent);
     void setSurface(Surface* surface) { surface_ = surface; update(); }
     // Hands Qt only what changed in the surface since it was last shown.
     void showChanges();
