@@ -9,7 +9,8 @@ Needs the targets tovrik, tovrik_xprobe, tovrik_bare_qt and tovrik_plain_x11
 Xvfb, and for the sound figures pulseaudio (run privately with a null sink);
 openbox for the minimised figure; tovrik-levels for the solver's figure.
 Prints every figure beside its budget; it always exits 0, so it can never
-fail a build. Start-up figures are medians of interleaved rounds.
+fail a build. Start-up and per-key figures are medians of interleaved rounds
+(--rounds of them; per key, --keys keys a round).
 """
 
 import argparse
@@ -25,18 +26,28 @@ import time
 TICK = os.sysconf("SC_CLK_TCK")
 
 
-def cpu_seconds(pid):
-    # The scheduler's own account, in nanoseconds, of every live thread: the
-    # clock ticks of /proc/PID/stat are too coarse for a few keys' worth.
+def thread_times(pid):
+    """{thread id: (seconds on a processor, times it was put on one)} from the
+    scheduler's own nanosecond account; the clock ticks of /proc/PID/stat are
+    too coarse for a few keys' worth."""
+    times = {}
     try:
-        total = 0
         for task in os.listdir(f"/proc/{pid}/task"):
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        if total:
-            return total / 1e9
-    except (OSError, ValueError, IndexError):
+            try:
+                with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                    ran, _, slices = f.read().split()[:3]
+                times[int(task)] = (int(ran) / 1e9, int(slices))
+            except (OSError, ValueError):
+                pass
+    except OSError:
         pass
+    return times
+
+
+def cpu_seconds(pid):
+    times = thread_times(pid)
+    if times and sum(t for t, _ in times.values()):
+        return sum(t for t, _ in times.values())
     try:
         with open(f"/proc/{pid}/stat") as f:
             fields = f.read().rsplit(")", 1)[1].split()
@@ -186,15 +197,26 @@ def measure_idle(pids, seconds):
 
 
 def key_cost(session, name, pid, keys, env, a="Up", b="Down"):
-    """CPU of the program and of the X server per key, paced so every key paints."""
+    """CPU of the program (its main thread apart) and of the X server per key,
+    paced so every key paints; and how often the program's threads were put
+    on a processor per key, each time a wake-up that costs the kernel."""
     x = session.xvfb.pid
-    c0, x0 = cpu_seconds(pid), cpu_seconds(x)
+    t0, x0 = thread_times(pid), cpu_seconds(x)
     v = session.keys(name, keys, a, b, "paced", env)
-    c1, x1 = cpu_seconds(pid), cpu_seconds(x)
+    t1, x1 = thread_times(pid), cpu_seconds(x)
     burst = session.keys(name, keys, a, b, "burst", env)
     drawn = max(1, int(v.get("drawn", 0)))
-    return {"game_us": 1e6 * (c1 - c0) / keys, "server_us": 1e6 * (x1 - x0) / keys,
+    ran = {t: (t1[t][0] - t0.get(t, (0, 0))[0], t1[t][1] - t0.get(t, (0, 0))[1]) for t in t1}
+    total = sum(r for r, _ in ran.values())
+    main = ran.get(pid, (0, 0))[0]
+    return {"game_us": 1e6 * total / keys, "main_us": 1e6 * main / keys, "others_us": 1e6 * (total - main) / keys,
+            "wakeups": sum(n for _, n in ran.values()) / keys, "server_us": 1e6 * (x1 - x0) / keys,
             "area": v.get("area", 0) / drawn, "drawn": drawn, "burst_ms": burst.get("handled_ms")}
+
+
+def medians(runs):
+    return {k: statistics.median(r[k] for r in runs if r.get(k) is not None) if any(r.get(k) is not None for r in runs)
+            else None for k in runs[0]}
 
 
 def main():
@@ -259,13 +281,22 @@ def main():
         env_g = s.env()
         pid_game, _, _ = s.launch(game, env_g, gamedir, True)
         time.sleep(1.0)
-        kg = key_cost(s, "TOVRIK", pid_game, args.keys, env_g)
-        kb = key_cost(s, "BAREQT", pid_bare, args.keys, env_q)
-        kp = key_cost(s, "PLAIN", pid_plain, args.keys, env_p)
+        # Interleaved rounds, so a busy machine weighs on all three alike.
+        runs = {"game": [], "bare": [], "plain": []}
+        for _ in range(max(1, args.rounds)):
+            runs["game"].append(key_cost(s, "TOVRIK", pid_game, args.keys, env_g))
+            runs["bare"].append(key_cost(s, "BAREQT", pid_bare, args.keys, env_q))
+            runs["plain"].append(key_cost(s, "PLAIN", pid_plain, args.keys, env_p))
+        kg, kb, kp = (medians(runs[k]) for k in ("game", "bare", "plain"))
         row("CPU per arrow key, game (us)", "<= 60", kg["game_us"], kb["game_us"], kp["game_us"], kg["game_us"] <= 60)
+        row("  its main thread (us)", "-", kg["main_us"], kb["main_us"], kp["main_us"])
+        row("  its other threads: Qt's X event reader (us)", "-", kg["others_us"], kb["others_us"], kp["others_us"])
+        row("  its threads put on a processor, per key", "-", kg["wakeups"], kb["wakeups"], kp["wakeups"])
         row("CPU per arrow key, X server (us)", f"<= 2 x plain X11 = {2 * kp['server_us']:.0f}", kg["server_us"],
             kb["server_us"], kp["server_us"], kg["server_us"] <= 2 * kp["server_us"])
-        row("pixels handed to X per key", "two cells = 2048", kg["area"], kb["area"], kp["area"], kg["area"] <= 2048 * 1.05)
+        # The game's step also changes its step counter (52 x 23); the other two draw only cells.
+        row("pixels handed to X per key", "cells 2048 + counter 1196", kg["area"], kb["area"], kp["area"],
+            kg["area"] <= 3244 * 1.05)
         row(f"{args.keys} keys at once, handled after (ms)", "keeps pace", kg["burst_ms"], kb["burst_ms"], kp["burst_ms"])
         time.sleep(1.0)
         idle = measure_idle([pid_game, pid_bare, pid_plain, s.xvfb.pid], args.idle)

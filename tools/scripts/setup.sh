@@ -9,7 +9,7 @@ packages=(
   libfluidsynth-dev libjack-jackd2-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
-  openbox xdotool x11-utils x11-xkb-utils libx11-dev
+  openbox xdotool x11-utils x11-xkb-utils libx11-dev libxdamage-dev libxtst-dev
   desktop-file-utils appstream
 )
 
