@@ -155,6 +155,36 @@ TEST(FluidSequencer, StoppingOnePieceLeavesTheOtherSounding) {
     EXPECT_LT(rms(difference), 0.001) << "stopping the silent piece changed what the other one plays";
 }
 
+// Only the presets of the pieces are read from the font, and the music is
+// the very same as with the whole font: for the pieces opened before the
+// set-up, and for one opened after it that wants other instruments.
+TEST(FluidSequencer, TheCutFontSoundsAsTheWholeOne) {
+    if (!std::filesystem::exists(kDefaultSoundFont)) GTEST_SKIP() << "no General MIDI sound font at " << kDefaultSoundFont;
+    QTemporaryDir dir;
+    const std::string silent = silentPiece(dir.path().toStdString());
+    for (const char* piece : {"/TOVRIK1.MID", "/TOVRIK2.MID"}) {
+        SCOPED_TRACE(piece);
+        auto render = [&](bool wholeFont, bool openedLate, bool readsWholeFont) {
+            FluidSequencer seq({.renderByHand = true, .wholeFont = wholeFont});
+            if (openedLate) {
+                EXPECT_GE(seq.open(silent), 0);
+                seq.prepare();
+                seq.waitForDevice();
+            }
+            const int id = seq.open(kAssets + piece);
+            EXPECT_GE(id, 0);
+            EXPECT_TRUE(seq.playFromStart(id));
+            std::vector<std::int16_t> heard = renderSeconds(seq, 3);
+            EXPECT_EQ(seq.readsWholeFont(), readsWholeFont);
+            return heard;
+        };
+        const std::vector<std::int16_t> whole = render(true, false, true);
+        EXPECT_GT(rms(whole), 0.01);
+        EXPECT_TRUE(whole == render(false, false, false)) << "the cut font sounds otherwise";
+        EXPECT_TRUE(whole == render(false, true, true)) << "a piece opened late lacks its instruments";
+    }
+}
+
 TEST(FluidSequencer, FailsWithoutSoundFontDriverOrFile) {
     StderrCapture err;
     // The device is set up in the background; once it has failed, nothing opens.

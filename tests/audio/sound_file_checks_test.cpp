@@ -4,9 +4,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "sound_file_checks.h"
+#include "sound_font_subset.h"
 
 namespace tovrik::audio {
 namespace {
@@ -58,6 +60,35 @@ TEST(SoundFileChecks, AMidiTrackWithABrokenEventIsRefused) {
         SCOPED_TRACE(testing::PrintToString(c.events));
         EXPECT_EQ(wholeMidiLength(track(c.events)).has_value(), c.whole);
     }
+}
+
+// The presets a piece may sound: what it chooses, on the bank it names, what
+// the synthesizer falls back to, and what every channel has from the start.
+TEST(SoundFontCut, APieceWantsTheChosenPresetsAndTheirFallbacks) {
+    const std::string header("MThd\0\0\0\6\0\0\0\1\1\xE0", 14);
+    auto track = [&](const std::string& events) {
+        const auto n = static_cast<char>(events.size());
+        return header + "MTrk" + std::string("\0\0\0", 3) + n + events;
+    };
+    const std::set<Preset> start{{0, 0}, {128, 0}};
+    const struct {
+        const char* what;
+        std::string events;
+        std::set<Preset> more;
+    } cases[] = {
+        {"no choice", std::string("\0\x90\x3C\x64\0\xFF\x2F\0", 8), {}},
+        {"a program", std::string("\0\xC0\x0C\0\xC1\x21", 6), {{0, 12}, {0, 33}}},
+        {"on the drums", std::string("\0\xC9\x05", 3), {{128, 5}}},
+        {"on a bank", std::string("\0\xB2\0\x08\0\xC2\x03", 7), {{8, 3}, {8, 0}, {0, 3}}},
+        {"after a meta event", std::string("\0\xFF\1\2ab\0\xC0\x47", 9), {{0, 71}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::set<Preset> expected = start;
+        expected.insert(c.more.begin(), c.more.end());
+        EXPECT_EQ(presetsOf(track(c.events)), expected);
+    }
+    EXPECT_FALSE(presetsOf(track(std::string("\0\xC0", 2))));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ namespace tovrik::audio {
     X(fluid_player_set_playback_callback) X(fluid_player_play) X(fluid_player_stop) X(fluid_player_seek)           \
     X(fluid_player_get_status) X(fluid_midi_event_get_type) X(fluid_midi_event_get_channel)                        \
     X(fluid_midi_event_get_key) X(fluid_midi_event_get_velocity) X(fluid_midi_event_get_control)                   \
-    X(fluid_midi_event_get_value) X(fluid_set_log_function)
+    X(fluid_midi_event_get_value) X(fluid_set_log_function) X(new_fluid_defsfloader) X(fluid_sfloader_set_callbacks)    \
+    X(fluid_synth_add_sfloader)
 
 struct FluidLibrary {
 #define TOVRIK_FLUID_MEMBER(name) decltype(&::name) name = nullptr;

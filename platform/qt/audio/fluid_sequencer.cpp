@@ -4,12 +4,20 @@
 
 #include "files/game_dir.h"
 #include "sound_file_checks.h"
+#include "sound_font_subset.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <mutex>
+#include <set>
 
 namespace tovrik::audio {
 
@@ -52,6 +60,83 @@ int passOnAndNote(void* data, fluid_midi_event_t* event) {
     return f.fluid_synth_handle_midi_event(held->synth, event);
 }
 
+// The cut font as a file the synthesizer reads: its new header and preset
+// data from memory, the rest from the font's own file. Registered under a name
+// of its own for as long as its synthesizer lives, since the samples are read
+// from it while the music plays.
+struct CutFont {
+    std::string path;
+    FontSubset subset;
+};
+std::mutex cutFontsMutex;
+std::map<std::string, std::shared_ptr<const CutFont>> cutFonts;
+
+struct CutFontFile {
+    std::shared_ptr<const CutFont> font;
+    int fd = -1;
+    std::uint64_t at = 0;
+};
+
+void* openCutFont(const char* name) {
+    std::shared_ptr<const CutFont> font;
+    {
+        const std::lock_guard lock(cutFontsMutex);
+        const auto found = cutFonts.find(name);
+        if (found == cutFonts.end()) return nullptr;  // the next loader reads it as a file
+        font = found->second;
+    }
+    const int fd = ::open(font->path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    return new CutFontFile{std::move(font), fd, 0};
+}
+
+int readCutFont(void* buffer, fluid_long_long_t count, void* handle) {
+    auto* file = static_cast<CutFontFile*>(handle);
+    const FontSubset& s = file->font->subset;
+    auto* out = static_cast<char*>(buffer);
+    if (count < 0 || file->at + static_cast<std::uint64_t>(count) > s.size()) return FLUID_FAILED;
+    const std::uint64_t kept = s.keptTo - s.keptFrom;
+    for (auto left = static_cast<std::uint64_t>(count); left > 0;) {
+        std::uint64_t n = 0;
+        if (file->at < s.header.size()) {
+            n = std::min<std::uint64_t>(left, s.header.size() - file->at);
+            std::copy_n(s.header.data() + file->at, n, out);
+        } else if (file->at < s.header.size() + kept) {
+            const std::uint64_t from = file->at - s.header.size();
+            n = std::min(left, kept - from);
+            const ssize_t got = ::pread(file->fd, out, n, static_cast<off_t>(s.keptFrom + from));
+            if (got <= 0) return FLUID_FAILED;
+            n = static_cast<std::uint64_t>(got);
+        } else {
+            const std::uint64_t from = file->at - s.header.size() - kept;
+            n = std::min<std::uint64_t>(left, s.presetData.size() - from);
+            std::copy_n(s.presetData.data() + from, n, out);
+        }
+        out += n;
+        file->at += n;
+        left -= n;
+    }
+    return FLUID_OK;
+}
+
+int seekCutFont(void* handle, fluid_long_long_t offset, int origin) {
+    auto* file = static_cast<CutFontFile*>(handle);
+    const auto size = static_cast<fluid_long_long_t>(file->font->subset.size());
+    const fluid_long_long_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? static_cast<fluid_long_long_t>(file->at) : size;
+    if (offset > size - base || base + offset < 0) return FLUID_FAILED;
+    file->at = static_cast<std::uint64_t>(base + offset);
+    return FLUID_OK;
+}
+
+fluid_long_long_t tellCutFont(void* handle) { return static_cast<fluid_long_long_t>(static_cast<CutFontFile*>(handle)->at); }
+
+int closeCutFont(void* handle) {
+    auto* file = static_cast<CutFontFile*>(handle);
+    ::close(file->fd);
+    delete file;
+    return FLUID_OK;
+}
+
 }  // namespace
 
 struct FluidSequencer::Engine {
@@ -60,6 +145,9 @@ struct FluidSequencer::Engine {
     fluid_synth_t* synth = nullptr;
     std::string driverName;  // the first of the options' drivers that opened
     std::vector<fluid_player_t*> players;  // by piece id; made when a piece first plays
+    std::string cutFontName;                // registered while the synthesizer lives
+    std::set<Preset> presets;               // those read from the font
+    std::atomic<bool> wholeFont = false;
 
     ~Engine() {
         for (fluid_player_t* p : players)
@@ -69,6 +157,10 @@ struct FluidSequencer::Engine {
             }
         if (synth) fl->delete_fluid_synth(synth);
         if (settings) fl->delete_fluid_settings(settings);
+        if (!cutFontName.empty()) {
+            const std::lock_guard lock(cutFontsMutex);
+            cutFonts.erase(cutFontName);
+        }
     }
 };
 
@@ -123,6 +215,7 @@ std::unique_ptr<FluidSequencer::Engine> FluidSequencer::setUp() {
     f->fluid_settings_setint(e->settings, "audio.periods", 2);
     f->fluid_settings_setnum(e->settings, "synth.sample-rate", options_.sampleRate);
     f->fluid_settings_setnum(e->settings, "synth.gain", options_.gain);
+    f->fluid_settings_setint(e->settings, "synth.polyphony", options_.polyphony);
     f->fluid_settings_setint(e->settings, "synth.chorus.active", 0);
     // Only the instruments the pieces choose are read from the font.
     f->fluid_settings_setint(e->settings, "synth.dynamic-sample-loading", 1);
@@ -145,7 +238,12 @@ std::unique_ptr<FluidSequencer::Engine> FluidSequencer::setUp() {
         std::unique_lock lock(mutex_);
         driver_ = probe;
     }
-    if (f->fluid_synth_sfload(e->synth, options_.soundFont.c_str(), 1) == FLUID_FAILED) {
+    std::vector<std::string> opened;
+    {
+        const std::lock_guard lock(mutex_);
+        for (const Piece& p : pieces_) opened.push_back(p.bytes);
+    }
+    if (!loadFont(*e, opened)) {
         std::unique_lock lock(mutex_);
         if (driver_) {
             fluid_audio_driver_t* d = driver_;
@@ -156,6 +254,39 @@ std::unique_ptr<FluidSequencer::Engine> FluidSequencer::setUp() {
         return nullptr;
     }
     return e;
+}
+
+// Only the presets the pieces may sound, when the font can be cut; the whole
+// font otherwise.
+bool FluidSequencer::loadFont(Engine& e, const std::vector<std::string>& pieces) {
+    const FluidLibrary& f = *e.fl;
+    std::set<Preset> wanted;
+    bool cuttable = !options_.wholeFont;
+    for (const std::string& bytes : pieces) {
+        const auto presets = presetsOf(bytes);
+        if (presets) wanted.insert(presets->begin(), presets->end());
+        cuttable = cuttable && presets;
+    }
+    if (cuttable) {
+        if (auto subset = cutSoundFontFile(options_.soundFont, wanted)) {
+            static std::atomic<unsigned> serial = 0;
+            e.cutFontName = "tovrik-cut-font-" + std::to_string(++serial) + ".sf2";
+            {
+                const std::lock_guard lock(cutFontsMutex);
+                cutFonts[e.cutFontName] = std::make_shared<const CutFont>(CutFont{options_.soundFont, std::move(*subset)});
+            }
+            fluid_sfloader_t* loader = f.new_fluid_defsfloader(e.settings);
+            if (loader && f.fluid_sfloader_set_callbacks(loader, openCutFont, readCutFont, seekCutFont, tellCutFont, closeCutFont) == FLUID_OK) {
+                f.fluid_synth_add_sfloader(e.synth, loader);
+                if (f.fluid_synth_sfload(e.synth, e.cutFontName.c_str(), 1) != FLUID_FAILED) {
+                    e.presets = std::move(wanted);
+                    return true;
+                }
+            }
+        }
+    }
+    e.wholeFont = true;
+    return f.fluid_synth_sfload(e.synth, options_.soundFont.c_str(), 1) != FLUID_FAILED;
 }
 
 void FluidSequencer::work() {
@@ -219,6 +350,16 @@ void FluidSequencer::work() {
 
 fluid_player_t* FluidSequencer::makePlayer(std::size_t id, const std::string& bytes) {
     const FluidLibrary& f = *engine_->fl;
+    if (!engine_->wholeFont) {
+        // A piece opened after the font was cut: the whole font, over the cut one, if it wants more.
+        const auto presets = presetsOf(bytes);
+        bool within = presets.has_value();
+        for (const Preset& p : presets.value_or(std::set<Preset>{})) within = within && engine_->presets.count(p);
+        if (!within) {
+            f.fluid_synth_sfload(engine_->synth, options_.soundFont.c_str(), 0);
+            engine_->wholeFont = true;
+        }
+    }
     fluid_player_t* player = f.new_fluid_player(engine_->synth);
     if (!player) return nullptr;
     if (f.fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
@@ -313,6 +454,11 @@ bool FluidSequencer::render(std::int16_t* stereo, int frames) {
     changed_.wait(lock, [this] { return applied_ == requested_; });
     lock.unlock();
     return engine_->fl->fluid_synth_write_s16(engine_->synth, frames, stereo, 0, 2, stereo, 1, 2) == FLUID_OK;
+}
+
+bool FluidSequencer::readsWholeFont() {
+    const std::lock_guard lock(mutex_);
+    return engine_ && engine_->wholeFont;
 }
 
 }  // namespace tovrik::audio

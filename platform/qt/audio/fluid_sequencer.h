@@ -36,6 +36,11 @@ struct FluidOptions {
     int periodSize = 8192;
     double sampleRate = 44100;
     double gain = 0.5;
+    // The pieces sound forty voices at most.
+    int polyphony = 64;
+    // Only the presets of the pieces opened before the set-up are read from
+    // the font; a piece opened later that wants others brings the whole font.
+    bool wholeFont = false;
 };
 
 struct HeldNotes;
@@ -60,6 +65,8 @@ public:
 
     // Renders interleaved stereo frames when renderByHand is set; false otherwise.
     bool render(std::int16_t* stereo, int frames);
+    // Whether the whole sound font was read rather than the pieces' part of it.
+    bool readsWholeFont();
 
 private:
     struct Engine;
@@ -73,6 +80,7 @@ private:
     void work();
     Piece* at(int id);
     fluid_player_t* makePlayer(std::size_t id, const std::string& bytes);
+    bool loadFont(Engine& e, const std::vector<std::string>& pieces);
 
     FluidOptions options_;
     std::mutex mutex_;
