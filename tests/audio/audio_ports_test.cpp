@@ -2,8 +2,11 @@
 // pulled without a sound card, the music port and the sound port staying
 // silent and quiet without one.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -318,6 +321,95 @@ TEST(FluidEffects, ANewEffectCutsTheOld) {
     fx.play(std::make_shared<const EffectSamples>(EffectSamples{44100, 1, {}}));
     fx.mix(left.data(), right.data(), 4);
     EXPECT_FLOAT_EQ(left[2], 32 / 32768.0f);
+}
+
+// A sound server of the test's own, playing into nothing; none when the
+// machine has no pulseaudio.
+class PrivateSoundServer {
+public:
+    PrivateSoundServer() {
+        if (!dir_.isValid()) return;
+        const std::string run = dir_.path().toStdString();
+        socket_ = run + "/native";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+            ::setenv("HOME", run.c_str(), 1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string unix = "module-native-protocol-unix socket=" + socket_ + " auth-anonymous=1";
+            ::execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                     "--system=false", "-L", "module-null-sink", "-L", unix.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 200 && pid_ > 0 && !std::filesystem::exists(socket_); ++i) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+            QThread::msleep(25);
+        }
+        if (pid_ > 0 && std::filesystem::exists(socket_)) ::setenv("PULSE_SERVER", ("unix:" + socket_).c_str(), 1);
+    }
+    ~PrivateSoundServer() {
+        ::unsetenv("PULSE_SERVER");
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool running() const { return pid_ > 0 && std::filesystem::exists(socket_); }
+
+private:
+    QTemporaryDir dir_;
+    std::string socket_;
+    pid_t pid_ = -1;
+};
+
+// Waits, up to a bound that only a broken stream reaches, for what is asked.
+template <typename Condition>
+bool within(std::chrono::seconds bound, Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// With a sound server the music plays on its driver and the effects open a
+// stream of their own, which closes again once they have been quiet.
+TEST(SoundServer, TheMusicAndTheEffectsPlayOnIt) {
+    PrivateSoundServer server;
+    if (!server.running()) GTEST_SKIP() << "no pulseaudio to run a sound server of our own";
+    StderrCapture err;
+    if (std::filesystem::exists(kDefaultSoundFont)) {
+        InDirectory game(kAssets);
+        auto music = makeFluidMusicPort();
+        std::string reply;
+        EXPECT_EQ(music->mciSendString("OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1", reply), 0);
+        EXPECT_EQ(music->mciSendString("PLAY SQ1 FROM 0", reply), 0);
+        EXPECT_EQ(music->mciSendString("STATUS SQ1 MODE", reply), 0);
+        EXPECT_EQ(reply, "playing");
+        QThread::msleep(500);
+        EXPECT_EQ(music->mciSendString("STATUS SQ1 MODE", reply), 0);
+        EXPECT_EQ(reply, "playing");
+        EXPECT_EQ(music->mciSendString("STOP SQ1", reply), 0);
+        EXPECT_EQ(music->mciSendString("STATUS SQ1 MODE", reply), 0);
+        EXPECT_EQ(reply, "stopped");
+    }
+    {
+        const auto wav = readPcmWav(wavFile(1, 22050, 16, std::string(4410, '\x10')));  // a tenth of a second
+        ASSERT_TRUE(wav);
+        FluidEffects fx({.linger = std::chrono::milliseconds(300)});
+        fx.play(std::make_shared<const EffectSamples>(toEffectSamples(*wav)));
+        EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return fx.streaming(); })) << "no stream opened";
+        EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return !fx.streaming(); })) << "the quiet stream stayed open";
+        fx.play(std::make_shared<const EffectSamples>(toEffectSamples(*wav)));
+        EXPECT_TRUE(within(std::chrono::seconds(10), [&] { return fx.streaming(); })) << "no stream opened again";
+    }
+    EXPECT_EQ(err.text(), "");
 }
 
 TEST(EffectSoundPort, PlaysWithoutWaitingAndStaysQuietOnBadFiles) {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev
-  libfluidsynth-dev libjack-jackd2-dev timgm6mb-soundfont
+  libfluidsynth-dev libjack-jackd2-dev timgm6mb-soundfont pulseaudio
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   openbox xdotool x11-utils x11-xkb-utils libx11-dev libxdamage-dev libxtst-dev
