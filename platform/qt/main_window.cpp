@@ -153,7 +153,8 @@ void MainWindow::buildMenus() {
             submenu = menu->addMenu(QString::fromStdString(e.item->caption));
             choice = new QActionGroup(submenu);
             choice->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-            actions_.push_back({&e, submenu->menuAction(), e.item->caption});
+            QAction* group = submenu->menuAction();
+            actions_.push_back({&e, group, e.item->caption, group->isEnabled(), group->isChecked()});
             continue;
         }
         QAction* a = parent->addAction(QString::fromStdString(e.item->caption));
@@ -169,10 +170,11 @@ void MainWindow::buildMenus() {
         if (e.level == 3 && choice) choice->addAction(a);
         MenuEntry* entry = &e;
         connect(a, &QAction::triggered, this, [this, entry] {
+            actionsFlipped_ = true;
             if (entry->item->enabled) run(entry->click);
             else sync();
         });
-        actions_.push_back({&e, a, e.item->caption});
+        actions_.push_back({&e, a, e.item->caption, a->isEnabled(), a->isChecked()});
     }
     sync();
 }
@@ -185,7 +187,9 @@ QAction* MainWindow::action(const std::string& name) const {
 
 void MainWindow::run(const std::function<void()>& handler) {
     if (ending_) return;
+    ++handlerDepth_;
     handler();
+    --handlerDepth_;
     sync();
 }
 
@@ -200,16 +204,24 @@ void MainWindow::syncTimer(QTimer& timer, const Timer& model) {
 
 void MainWindow::sync() {
     if (ending_) return;
-    // Qt itself flips a checkable action and its group when it is triggered,
-    // so ticks and enabling are compared with the action's own state.
-    for (auto& [entry, a, caption] : actions_) {
+    if (actionsFlipped_) {
+        actionsFlipped_ = false;
+        for (auto& m : actions_) m.checked = m.action->isChecked();
+    }
+    for (auto& [entry, a, caption, enabled, checked] : actions_) {
         const MenuItem& m = *entry->item;
         if (caption != m.caption) {
             caption = m.caption;
             a->setText(QString::fromStdString(caption));
         }
-        if (a->isEnabled() != m.enabled) a->setEnabled(m.enabled);
-        if (a->isCheckable() && a->isChecked() != m.checked) a->setChecked(m.checked);
+        if (enabled != m.enabled) {
+            enabled = m.enabled;
+            a->setEnabled(enabled);
+        }
+        if (entry->checkable && checked != m.checked) {
+            checked = m.checked;
+            a->setChecked(checked);
+        }
     }
     if (trace_->isVisibleTo(this) != game_.btn_Trace.visible) {
         trace_->setVisible(game_.btn_Trace.visible);
@@ -224,7 +236,7 @@ void MainWindow::sync() {
     syncTimer(goal_, game_.tmr_Goal);
     syncTimer(icon_, game_.tmr_Icon);
     if (editBar_) editBar_->sync();
-    refresh();
+    showChanges();
 }
 
 // While "&Trace" is shown no click on the board or a counter takes the
@@ -255,6 +267,10 @@ int MainWindow::screenHeight() const {
 }
 
 void MainWindow::refresh() {
+    if (handlerDepth_ == 0) showChanges();
+}
+
+void MainWindow::showChanges() {
     board_->showChanges();
     level_->showChanges();
     step_->showChanges();
@@ -305,6 +321,11 @@ QWidget* MainWindow::boardView() const { return board_; }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // A handler that opens a message box shows what it drew before the box waits.
+    if (type == QEvent::Show && handlerDepth_ > 0) {
+        const auto* shown = qobject_cast<QWidget*>(watched);
+        if (shown && shown->isWindow() && shown->isModal()) showChanges();
+    }
     if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || ending_)
         return QMainWindow::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);

@@ -58,6 +58,7 @@ protected:
 
 private:
     void buildMenus();
+    void showChanges();
     void syncTimer(QTimer& timer, const Timer& model);
     void syncFocusPolicies();
 
@@ -68,15 +69,23 @@ private:
     QPushButton* trace_ = nullptr;
     QTimer sprite_, goal_, icon_;
     std::vector<MenuEntry> entries_;
-    // Each menu entry with the caption last handed to its action: after a key
-    // only what the handler changed reaches Qt, and a caption is compared as
-    // the model holds it, without building a QString.
+    // Each menu entry with what was last handed to its action: after a key
+    // only what the handler changed reaches Qt, compared as the model holds
+    // it, without a call into Qt or a QString built.
     struct MenuAction {
         MenuEntry* entry;
         QAction* action;
         std::string caption;
+        bool enabled;
+        bool checked;
     };
     std::vector<MenuAction> actions_;
+    // Qt flips a checkable action, and the others of its group, when one is
+    // triggered: then the next sync reads back what the actions show.
+    bool actionsFlipped_ = false;
+    // While a handler runs its refreshes wait for the sync after it, so a
+    // step is painted once, with all it changed.
+    int handlerDepth_ = 0;
     QPointer<EditBarWindow> editBar_;
     QList<QAction*> shortcuts_;
     bool shownOnce_ = false;

@@ -15,7 +15,7 @@ SurfaceView::SurfaceView(Surface* surface, QWidget* parent) : QWidget(parent), s
 void SurfaceView::showChanges() {
     if (!surface_) return;
     const Rect r = surface_->takeDirty();
-    if (!r.empty()) update(r.x, r.y, r.w, r.h);
+    if (!r.empty()) repaint(r.x, r.y, r.w, r.h);
 }
 
 void SurfaceView::paintEvent(QPaintEvent* event) {

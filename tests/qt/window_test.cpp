@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QTest>
+#include <QTimer>
 
 #include "driver.h"
 #include "qt_fixture.h"
@@ -96,6 +97,30 @@ TEST(QtWindow, AStepRepaintsOnlyItsTwoCellsAndTheStepCounter) {
     g.window->sync();
     QTest::qWait(350);
     EXPECT_TRUE(spy.painted.isEmpty());
+}
+
+TEST(QtWindow, WhatAHandlerDrewIsOnTheBoardWhileItsMessageBoxWaits) {
+    QtGame g(record({"#######", "#@    #", "#######"}, 3, 3));
+    ASSERT_TRUE(g.start());
+    QApplication::processEvents();
+    PaintSpy spy(g.window->boardView());
+    QRegion paintedBeforeTheAnswer;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        paintedBeforeTheAnswer = spy.painted;
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+    // As the last push of a level does: the cells change, then the message.
+    g.window->run([&] {
+        BitBlt(g.game.image, 64, 64, 32, 32, g.game.sheets.pic_Obj, 0, 0);
+        refreshMain(g.game);
+        g.game.ports.dialogs->MsgBox("Congratulations!", "TOVRIK", MB_OK_EXCLAMATION);
+    });
+    EXPECT_TRUE(paintedBeforeTheAnswer.contains(QRect(64, 64, 32, 32)));
 }
 
 TEST(QtWindow, DisabledShortcutsDoNothingAndTheMenuMirrorsItsModel) {
