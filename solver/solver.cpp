@@ -46,7 +46,7 @@ struct Node {
     std::uint16_t g;  // pushes from the start
     std::uint16_t h;  // lower bound on the pushes still needed
     std::uint16_t pushFrom;  // the crate's cell before the push that made this position
-    std::uint8_t pushDir;
+    std::uint8_t pushDir;  // 0-3 one push; 4-7 on through a tunnel, 8-11 on into a goal room, the last push pushDir % 4
     std::uint8_t closed;
 };
 
@@ -105,6 +105,7 @@ struct GoalRoom {
     std::uint64_t full = 0;  // every goal taken, one bit a goal in the order of cells
     std::vector<int> doors;  // the cells outside it from which a crate is pushed in
     std::vector<int> depth;  // how far each goal lies from the nearest door
+    Bits area;               // its goals and doors: where its crates are pushed on the way in
     // for each set of goals taken: the goal to fill next, Stuck when the rest
     // cannot all be filled, Done when none is left
     std::unordered_map<std::uint64_t, std::int8_t> next;
@@ -170,6 +171,9 @@ private:
     std::uint32_t chooseCorral(const Bits& crates, const std::array<int, BoardCells>& area, int areaCount);
     bool corralDeadlocked(const Bits& corralCrates, int man);
     bool subSearchFails(const Bits& crates, int man);
+    void learnPattern(const Bits& crates, int man);
+    bool patternDead(const Bits& crates, int moved, int man) const;
+    void precomputePatterns();
     std::uint32_t find(std::uint64_t key, const Bits& crates, std::uint16_t man) const;
     void insertKey(std::uint64_t key, std::uint32_t idx);
     std::size_t bytesInUse() const;
@@ -227,6 +231,7 @@ private:
     std::array<int, BoardCells> manQueue_{};
     std::array<std::int8_t, 100> roomState_{};
     std::vector<std::pair<int, int>> macroPath_;
+    const Bits* crateArea_ = nullptr;  // where pushCrate may push its crate, all floor when null
 
     // the bound of the position being expanded, from which each child's
     // bound follows by moving one crate
@@ -264,7 +269,23 @@ private:
     std::vector<std::uint32_t>& subTable_;
     std::vector<std::uint32_t>& subStack_;
     std::vector<CacheEntry>& corralCache_;
+
+    // crates proved unable to reach goals together, the man in the given
+    // area of the board that holds them alone: any position that has them
+    // all, the man in that area, is lost too, whatever else stands about
+    struct Pattern {
+        Bits crates;
+        Bits man;
+    };
+    bool patternsOn_ = false;
+    std::vector<Pattern> patterns_;
+    std::array<std::vector<std::uint32_t>, BoardCells> patternsAt_;  // by each of their crates
 };
+
+constexpr std::size_t MaxPatterns = 1 << 16;
+constexpr std::uint64_t PairsAfter = 2000;  // positions
+// goals of a room a crate that enters it is sent to at most
+
 
 constexpr std::uint32_t CorralDeadlocked = 0xffffffffu;
 // The corral searches are kept small: bigger ones cost more time than the
@@ -352,7 +373,9 @@ void Search::findGoalRooms() {
                 queue.push_back(n);
             }
         const auto r = static_cast<std::int8_t>(rooms_.size());
+        for (int door : room.doors) room.area.set(door);
         for (std::size_t k = 0; k < room.cells.size(); ++k) {
+            room.area.set(room.cells[k]);
             roomOf_[room.cells[k]] = r;
             roomIndex_[room.cells[k]] = static_cast<std::int8_t>(k);
             room.depth.push_back(depth[room.cells[k]]);
@@ -404,7 +427,9 @@ std::uint64_t Search::roomReach(GoalRoom& room, std::uint64_t taken) {
     Bits others, visited;
     for (std::size_t k = 0; k < room.cells.size(); ++k)
         if (taken >> k & 1) others.set(room.cells[k]);
+    crateArea_ = &room.area;
     pushCrate(others, room.doors.data(), static_cast<int>(room.doors.size()), -1, -1, -1, nullptr, &visited);
+    crateArea_ = nullptr;
     return roomTaken(room, visited);
 }
 
@@ -436,7 +461,9 @@ int Search::pushCrate(const Bits& others, const int* starts, int startCount, int
         }
         for (int d = 0; d < 4; ++d) {
             const int m = next_[x][(d + 2) % 4], b = next_[x][d];
-            if (m < 0 || manSeen_[m] != manStamp_ || b < 0 || !crateFloor_[b] || others.test(b) || (exact_ && dead_[b])) continue;
+            if (m < 0 || manSeen_[m] != manStamp_ || b < 0 || !crateFloor_[b] || others.test(b) || (exact_ && dead_[b]) ||
+                (crateArea_ && !crateArea_->test(b)))
+                continue;
             const int state = 4 * b + d;
             if (crateSeen_[state] == crateStamp_) continue;
             crateSeen_[state] = crateStamp_;
@@ -716,6 +743,7 @@ bool Search::corralDeadlocked(const Bits& corralCrates, int man) {
     CacheEntry& e = corralCache_[key & (CorralCacheSize - 1)];
     if (e.key == key && e.deadlocked != 0) return e.deadlocked == 1;
     const bool dead = subSearchFails(corralCrates, topLeft);
+    if (dead && patternsOn_) learnPattern(corralCrates, topLeft);
     e = CacheEntry{key, static_cast<std::uint8_t>(dead ? 1 : 2)};
     return dead;
 }
@@ -776,6 +804,71 @@ bool Search::subSearchFails(const Bits& start, int man) {
         }
     }
     return true;
+}
+
+void Search::learnPattern(const Bits& crates, int man) {
+    if (patterns_.size() >= MaxPatterns) return;
+    flood(crates, man);
+    Pattern p{crates, {}};
+    for (int i = 0; i < reachCount_; ++i) p.man.set(reach_[i]);
+    const auto id = static_cast<std::uint32_t>(patterns_.size());
+    patterns_.push_back(p);
+    for (int w = 0; w < Words; ++w)
+        for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
+            patternsAt_[static_cast<std::size_t>(64 * w + std::countr_zero(bits))].push_back(id);
+}
+
+// Only the patterns with the crate just moved: had one without it matched,
+// the position before the push would have matched it too, for the man stood
+// beside that crate, in the same area of the pattern's board.
+bool Search::patternDead(const Bits& crates, int moved, int man) const {
+    for (const std::uint32_t id : patternsAt_[static_cast<std::size_t>(moved)]) {
+        const Pattern& p = patterns_[id];
+        if (!p.man.test(man)) continue;
+        bool all = true;
+        for (int w = 0; w < Words && all; ++w)
+            all = (p.crates.w[static_cast<std::size_t>(w)] & ~crates.w[static_cast<std::size_t>(w)]) == 0;
+        if (all) return true;
+    }
+    return false;
+}
+
+// Every pair of crates side by side or corner to corner along the walls, for
+// each area the man may push them from, tried alone on the board before the
+// search. Out in the open a pair is seldom lost and the search to show it
+// would be long.
+void Search::precomputePatterns() {
+    constexpr int Later[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};  // right, down and the two diagonals down
+    auto byWall = [&](int cell) {
+        for (int d = 0; d < 4; ++d)
+            if (next_[cell][d] < 0 || !walkable_[next_[cell][d]]) return true;
+        return false;
+    };
+    std::array<std::uint32_t, BoardCells> tried{};
+    std::uint32_t pair = 0;
+    for (int a = 0; a < BoardCells; ++a) {
+        if (!crateFloor_[a] || dead_[a]) continue;
+        for (const auto& [dc, dr] : Later) {
+            const int col = a % BoardCols + dc, row = a / BoardCols + dr;
+            if (!Grid::inside(col, row)) continue;
+            const int b = col + BoardCols * row;
+            if (!crateFloor_[b] || dead_[b] || (goal_[a] && goal_[b]) || !byWall(a) || !byWall(b)) continue;
+            Bits two;
+            two.set(a);
+            two.set(b);
+            if (pushDeadlocks(two, a) || pushDeadlocks(two, b)) continue;  // the freeze test sees these already
+            ++pair;
+            for (const int c : {a, b})
+                for (int d = 0; d < 4; ++d) {
+                    const int m = next_[c][d];
+                    if (m < 0 || !walkable_[m] || two.test(m)) continue;
+                    const int top = topLeftOf(two, m);
+                    if (tried[top] == pair) continue;
+                    tried[top] = pair;
+                    if (subSearchFails(two, top)) learnPattern(two, top);
+                }
+        }
+    }
 }
 
 std::uint32_t Search::find(std::uint64_t key, const Bits& crates, std::uint16_t man) const {
@@ -872,9 +965,13 @@ std::string Search::movesTo(std::uint32_t idx, int& pushes) {
             for (int c = 0; c < BoardCells && to < 0; ++c)
                 if (n.crates.test(c) && !others.test(c)) to = c;
             const int from = n.pushFrom;
-            if (to < 0 || pushCrate(others, &from, 1, pos.manCol + BoardCols * pos.manRow, to, n.pushDir - 4, &plan,
-                                    nullptr) < 0)
-                return {};
+            // a crate sent into a goal room went by the room's own cells
+            if (n.pushDir >= 8 && to >= 0 && roomOf_[to] >= 0) crateArea_ = &rooms_[static_cast<std::size_t>(roomOf_[to])].area;
+            const int found = to < 0 ? -1
+                                     : pushCrate(others, &from, 1, pos.manCol + BoardCols * pos.manRow, to, n.pushDir % 4,
+                                                 &plan, nullptr);
+            crateArea_ = nullptr;
+            if (found < 0) return {};
         }
         for (const auto& [crate, dir] : plan) {
             const int target = next_[crate][(dir + 2) % 4];
@@ -947,6 +1044,7 @@ Result Search::run() {
         subStack_.reserve(SubBudget);
         subTable_.assign(std::bit_ceil(2 * SubBudget), 0);
         corralCache_.assign(CorralCacheSize, CacheEntry{0, 0});
+        patternsOn_ = features_.patterns && freezeSound_;
     }
 
     const bool tunnels = mode_ == Mode::Fast && features_.tunnels;
@@ -978,6 +1076,8 @@ Result Search::run() {
             r.nodeLimitHit = true;
             return finish(Verdict::Unknown);
         }
+        // a level solved in a few positions is not worth the pairs' searches
+        if (patternsOn_ && r.nodes == PairsAfter) precomputePatterns();
         const Bits crates = cur.crates;
         const std::uint64_t crateKey = cur.crateKey;
         const std::uint16_t g = static_cast<std::uint16_t>(cur.g + 1);
@@ -1000,9 +1100,13 @@ Result Search::run() {
                 if (c < 0 || !crates.test(c) || (corral != 0 && corralMark_[c] != corral)) continue;
                 const int b = next_[c][d];
                 if (b < 0 || !crateFloor_[b] || crates.test(b) || (exact_ && dead_[b])) continue;
-                int to = b, manCell = c;
-                std::uint8_t dir = static_cast<std::uint8_t>(d);
-                std::uint16_t gc = g;
+                // what this push becomes: itself, or a run of pushes of the same crate
+                struct Move {
+                    int to, manCell;
+                    std::uint8_t dir;
+                    std::uint16_t g;
+                };
+                Move move{b, c, static_cast<std::uint8_t>(d), g};
                 if (!rooms_.empty()) {
                     // a room that can still be filled in order keeps its crates, and
                     // a crate that enters it goes straight on to the goal next in turn
@@ -1016,17 +1120,21 @@ Result Search::run() {
                         const int next = roomState_[static_cast<std::size_t>(rb)];
                         if (next < 0 || macroTried.test(c)) continue;
                         macroTried.set(c);
+                        GoalRoom& room = rooms_[static_cast<std::size_t>(rb)];
                         Bits others = crates;
                         others.reset(c);
-                        const int target = rooms_[static_cast<std::size_t>(rb)].cells[static_cast<std::size_t>(next)];
-                        if (pushCrate(others, &c, 1, area[0], target, -1, &macroPath_, nullptr) <= 0) continue;
-                        to = target;
-                        manCell = macroPath_.back().first;
-                        dir = static_cast<std::uint8_t>(4 + macroPath_.back().second);
-                        gc = static_cast<std::uint16_t>(std::min<std::size_t>(cur.g + macroPath_.size(), 0xffff));
+                        crateArea_ = &room.area;
+                        const int pushes = pushCrate(others, &c, 1, area[0], room.cells[static_cast<std::size_t>(next)], -1,
+                                                     &macroPath_, nullptr);
+                        crateArea_ = nullptr;
+                        // the crate is pushed in later, from where it reaches that goal
+                        if (pushes <= 0) continue;
+                        move = Move{room.cells[static_cast<std::size_t>(next)], macroPath_.back().first,
+                                        static_cast<std::uint8_t>(8 + macroPath_.back().second),
+                                        static_cast<std::uint16_t>(std::min<std::size_t>(cur.g + macroPath_.size(), 0xffff))};
                     }
                 }
-                if (tunnels && dir < 4) {
+                if (tunnels && move.dir < 4) {
                     // in a tunnel, walls either side of the crate and of the man, the
                     // crate goes on until it leaves it or meets a goal
                     int x = b, from = c, steps = 0;
@@ -1037,16 +1145,15 @@ Result Search::run() {
                     }
                     if (steps > 0) {
                         restricted_ = true;
-                        to = x;
-                        manCell = from;
-                        dir = static_cast<std::uint8_t>(4 + d);
-                        gc = static_cast<std::uint16_t>(std::min(g + steps, 0xffff));
+                        move = Move{x, from, static_cast<std::uint8_t>(4 + d), static_cast<std::uint16_t>(std::min(g + steps, 0xffff))};
                     }
                 }
+                const auto [to, manCell, dir, gc] = move;
                 Bits child = crates;
                 child.reset(c);
                 child.set(to);
                 if (pushDeadlocks(child, to)) continue;
+                if (patternsOn_ && patternDead(child, to, manCell)) continue;
                 const auto man = static_cast<std::uint16_t>(topLeftOf(child, manCell));
                 const std::uint64_t childCrates = crateKey ^ zCrate_[c] ^ zCrate_[to];
                 const std::uint64_t key = childCrates ^ zMan_[man];

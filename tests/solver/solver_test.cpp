@@ -169,6 +169,10 @@ TEST(Solver, HardCornerCases) {
          "########\n#.    .#\n#  $$  #\n#  $$  #\n#. @  .#\n########\n", false},
         {"every push of the pair against the wall freezes it off its goals",
          "#######\n#$$   #\n#  @  #\n#.   .#\n#######\n", false},
+        {"two crates along a wall that has one goal: neither freezes, one is always left over",
+         "########\n#. $$  #\n#      #\n#   @  #\n#     .#\n########\n", false},
+        {"a tunnel the crate must go all the way through",
+         "#########\n#  ######\n#@$    .#\n#  ######\n#########\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
