@@ -89,6 +89,9 @@ TEST(SoundFontCut, APieceWantsTheChosenPresetsAndTheirFallbacks) {
         EXPECT_EQ(presetsOf(track(c.events)), expected);
     }
     EXPECT_FALSE(presetsOf(track(std::string("\0\xC0", 2))));
+    // What follows the last track is not the piece's, however long it says it is.
+    EXPECT_EQ(presetsOf(track(std::string("\0\xC0\x0C", 3)) + std::string("MTrk\x7F\xFF\xFF\xFF\0\xC0\x21", 11)),
+              (std::set<Preset>{{0, 0}, {128, 0}, {0, 12}}));
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ std::optional<std::set<Preset>> presetsOf(std::string_view b) {
     const std::size_t headerSize = be(b, 4, 4);
     for (std::size_t at = 8 + headerSize; at + 8 <= b.size();) {
         const std::size_t size = be(b, at + 4, 4);
+        if (size > b.size() - at - 8) break;  // what follows the last track is not read
         const std::size_t end = at + 8 + size;
         if (b.substr(at, 4) == "MTrk") {
             std::uint8_t running = 0;
