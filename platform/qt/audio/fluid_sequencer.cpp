@@ -68,8 +68,9 @@ struct CutFont {
     std::string path;
     FontSubset subset;
 };
-std::mutex cutFontsMutex;
-std::map<std::string, std::shared_ptr<const CutFont>> cutFonts;
+// Never destroyed: a synthesizer left running at the exit may still read from it.
+std::mutex& cutFontsMutex = *new std::mutex;
+std::map<std::string, std::shared_ptr<const CutFont>>& cutFonts = *new std::map<std::string, std::shared_ptr<const CutFont>>;
 
 struct CutFontFile {
     std::shared_ptr<const CutFont> font;
@@ -175,11 +176,13 @@ FluidSequencer::~FluidSequencer() {
     if (worker_.joinable()) worker_.join();
     if (driver_) {
         // Tearing a sound server's driver down can hold the game's exit:
-        // silence it and leave it, with its synthesizer, to the end of the process.
+        // silence it and leave it, with its synthesizer, to the end of the
+        // process; with the notes its players may still report to.
         engine_->fl->fluid_synth_all_sounds_off(engine_->synth, -1);
         for (fluid_player_t* p : engine_->players)
             if (p) engine_->fl->fluid_player_stop(p);
         (void)engine_.release();
+        for (auto& held : held_) (void)held.release();
     }
 }
 
