@@ -400,7 +400,8 @@ TEST(SoundServer, TheMusicAndTheEffectsPlayOnIt) {
         EXPECT_EQ(reply, "stopped");
     }
     {
-        const auto wav = readPcmWav(wavFile(1, 22050, 16, std::string(4410, '\x10')));  // a tenth of a second
+        const std::string file = wavFile(1, 22050, 16, std::string(4410, '\x10'));  // a tenth of a second
+        const auto wav = readPcmWav(file);
         ASSERT_TRUE(wav);
         FluidEffects fx({.linger = std::chrono::milliseconds(300)});
         fx.play(std::make_shared<const EffectSamples>(toEffectSamples(*wav)));

@@ -90,7 +90,11 @@ FluidEffects::~FluidEffects() {
         // As with the music: the stream is silenced and left, with what it
         // reads from, to the end of the process rather than held up at exit.
         mixer_->start(nullptr);
-        (void)mixer_.release();
+        leaveToExit(driver_);
+        leaveToExit(settings_);
+        leaveToExit(mixer_.release());
+    } else if (settings_) {
+        fluidLibrary()->delete_fluid_settings(settings_);
     }
 }
 

@@ -98,6 +98,13 @@ const FluidLibrary* fluidLibrary() {
     return library;
 }
 
+void leaveToExit(const void* running) {
+    static std::mutex& mutex = *new std::mutex;
+    static std::vector<const void*>& left = *new std::vector<const void*>;
+    const std::lock_guard lock(mutex);
+    left.push_back(running);
+}
+
 bool someDriverMayPlay(const std::vector<std::string>& drivers) {
     for (const std::string& d : drivers) {
         if (d == "pulseaudio" ? soundServerMayPlay() : d == "alsa" ? soundCardMayPlay() : true) return true;

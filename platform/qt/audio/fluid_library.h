@@ -33,6 +33,10 @@ struct FluidLibrary {
 // when it or any function the game needs is missing.
 const FluidLibrary* fluidLibrary();
 
+// Keeps what is left running at the exit (a driver, what it plays from)
+// where it can still be found, to the end of the process.
+void leaveToExit(const void* running);
+
 // Whether any of the named audio drivers may find somewhere to play: a sound
 // server's socket that answers, or a sound card's playback device. A cheap
 // look that loads nothing; a driver it does not know is given its chance.

@@ -181,8 +181,9 @@ FluidSequencer::~FluidSequencer() {
         engine_->fl->fluid_synth_all_sounds_off(engine_->synth, -1);
         for (fluid_player_t* p : engine_->players)
             if (p) engine_->fl->fluid_player_stop(p);
-        (void)engine_.release();
-        for (auto& held : held_) (void)held.release();
+        leaveToExit(driver_);
+        leaveToExit(engine_.release());
+        for (auto& held : held_) leaveToExit(held.release());
     }
 }
 
