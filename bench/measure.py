@@ -157,6 +157,10 @@ class Session:
         return parse(subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=300).stdout)
 
     def stop(self, pid):
+        # A program that never started has no process id: kill(0) would end
+        # this script's whole process group, the shell that runs it included.
+        if not pid or pid <= 0:
+            return
         try:
             os.kill(pid, signal.SIGTERM)
             for _ in range(50):
@@ -275,7 +279,9 @@ def main():
 
         # One long run of each without a sound device: keys, idle, memory, threads.
         env_q = s.env()
-        pid_bare, _, _ = s.launch(bare, env_q, gamedir, True)
+        # The bare window runs the game's two timers here, so that its keys
+        # and its idle carry the same ticks as the game's.
+        pid_bare, _, _ = s.launch(bare + ["--timers"], env_q, gamedir, True)
         env_p = s.env()
         pid_plain, _, _ = s.launch(plain, env_p, gamedir, False)
         env_g = s.env()
@@ -357,6 +363,7 @@ def main():
         s.close()
 
     print(f"{'figure':52} {'budget':28} {'game':>9} {'bare Qt':>9} {'plain X11':>9}")
+    print("(bare Qt: a main window of the game's kind; from the keys on it runs the game's 100 and 500 ms timers)")
     for what, budget, g, b, p, ok in rows:
         mark = "" if ok is None else ("  ok" if ok else "  OVER")
         print(f"{what:52} {budget:28} {fmt(g):>9} {fmt(b):>9} {fmt(p):>9}{mark}")

@@ -326,7 +326,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* shown = qobject_cast<QWidget*>(watched);
         if (shown && shown->isWindow() && shown->isModal()) showChanges();
     }
-    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || ending_)
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease) || ending_)
         return QMainWindow::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
     // Keys count once, wherever the focus rests in the main window or the edit
@@ -334,9 +334,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool mine = w && (w->window() == this || (editBar_ && w->window() == editBar_));
     if (!mine || QApplication::activeModalWidget()) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (type == QEvent::ShortcutOverride) {
+    if (type != QEvent::KeyPress) {
         // No menu entry has an arrow for its shortcut: claiming the arrows
         // spares every step the search through all of the menus' shortcuts.
+        // Nothing in the game's windows uses an arrow's release either, which
+        // so stops here instead of going up through every parent widget.
         if (!isArrow(*key)) return QMainWindow::eventFilter(watched, event);
         event->accept();
         return true;

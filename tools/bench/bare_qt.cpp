@@ -2,7 +2,9 @@
 // window of the game's size with menus of the game's size, showing one
 // picture and repainting two cells per arrow key. With --splash a small
 // dialog comes first and Return on it opens the main window, as the game's
-// splash does.
+// splash does. With --timers it also runs the game's two timers: a tick
+// every 100 ms that draws nothing (the goals' shimmer with no crate on a
+// goal) and one every 500 ms that repaints the man's cell (his stance).
 
 #include <QApplication>
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -38,17 +41,26 @@ protected:
         if (k != Qt::Key_Left && k != Qt::Key_Right && k != Qt::Key_Up && k != Qt::Key_Down) return;
         const int from = man_;
         man_ = (k == Qt::Key_Left || k == Qt::Key_Up) ? 5 : 6;
-        for (int c : {from, man_}) {
-            const QRect r(c * Cell, 7 * Cell, Cell, Cell);
-            QPainter p(&image_);
-            p.fillRect(r, c == man_ ? QColor(0xC0, 0x40, 0x20) : QColor(0x90, 0x90, 0x90));
-            update(r);
-        }
+        for (int c : {from, man_}) fill(c, c == man_ ? QColor(0xC0, 0x40, 0x20) : QColor(0x90, 0x90, 0x90));
+    }
+
+public:
+    void stance() {
+        stance_ = !stance_;
+        fill(man_, stance_ ? QColor(0xB0, 0x40, 0x20) : QColor(0xC0, 0x40, 0x20));
     }
 
 private:
+    void fill(int c, QColor colour) {
+        const QRect r(c * Cell, 7 * Cell, Cell, Cell);
+        QPainter p(&image_);
+        p.fillRect(r, colour);
+        update(r);
+    }
+
     QImage image_;
     int man_ = 5;
+    bool stance_ = false;
 };
 
 }  // namespace
@@ -63,7 +75,18 @@ int main(int argc, char** argv) {
     }
     auto* board = new Board;
     window.setCentralWidget(board);
-    if (argc > 1 && std::strcmp(argv[1], "--splash") == 0) {
+    bool splash = false;
+    QTimer shimmer, stance;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--splash") == 0) splash = true;
+        if (std::strcmp(argv[i], "--timers") == 0) {
+            QObject::connect(&shimmer, &QTimer::timeout, [] {});
+            QObject::connect(&stance, &QTimer::timeout, board, &Board::stance);
+            shimmer.start(100);
+            stance.start(500);
+        }
+    }
+    if (splash) {
         auto* splash = new QDialog;
         splash->setWindowTitle("BAREQT SPLASH");
         splash->setFixedSize(401, 300);
