@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -155,6 +156,9 @@ public:
     // Whether a refinement that is no proof (the goal rooms' fixed order) left
     // pushes out: then an empty queue proves nothing.
     bool restricted() const { return restricted_; }
+    // When the memory ran out in fast mode: the moves to the most promising
+    // position still open, from which a new search may carry on.
+    const std::vector<std::string>& frontier() const { return frontier_; }
 
 private:
     bool prepare(Result& r);
@@ -183,7 +187,8 @@ private:
     // Fast mode leans on the bound a little more than A*: greedier weights
     // ran into long blind searches on levels of many crates.
     int priority(int g, int h) const { return mode_ == Mode::PushOptimal ? g + h : 5 * h + 4 * g; }
-    std::string movesTo(std::uint32_t idx, int& pushes);
+    std::string movesTo(std::uint32_t idx, int& pushes, bool toSolved = true);
+    std::vector<std::string> bestOpenMoves();
     void findGoalRooms();
     std::uint64_t roomTaken(const GoalRoom& room, const Bits& crates) const;
     int roomTarget(GoalRoom& room, std::uint64_t taken);
@@ -216,6 +221,7 @@ private:
     std::array<std::uint64_t, BoardCells> zCrate_{}, zMan_{};
     Features features_;
     bool restricted_ = false;
+    std::vector<std::string> frontier_;
 
     // goal rooms, fast mode only: which room and which of its goals a cell is
     std::vector<GoalRoom> rooms_;
@@ -283,6 +289,7 @@ private:
 };
 
 constexpr std::size_t MaxPatterns = 1 << 16;
+constexpr std::size_t FrontierSize = 8;  // open positions kept when the memory runs out
 constexpr std::uint64_t PairsAfter = 2000;  // positions
 // goals of a room a crate that enters it is sent to at most
 
@@ -941,7 +948,7 @@ bool Search::enqueue(std::uint32_t node, std::uint16_t g, int priority) {
 // step through the game's rules. A push that carried its crate further (a
 // macro push) is laid out again as the fewest single pushes of that crate
 // alone, the others standing where the replay has them.
-std::string Search::movesTo(std::uint32_t idx, int& pushes) {
+std::string Search::movesTo(std::uint32_t idx, int& pushes, bool toSolved) {
     std::vector<std::uint32_t> chain;
     for (std::uint32_t i = idx; nodes_[i].parent != None; i = nodes_[i].parent) chain.push_back(i);
     std::reverse(chain.begin(), chain.end());
@@ -1005,7 +1012,21 @@ std::string Search::movesTo(std::uint32_t idx, int& pushes) {
             ++pushes;
         }
     }
-    return isSolved(pos.board, pos.goalCount) ? pos.moveHistory : std::string{};
+    return !toSolved || isSolved(pos.board, pos.goalCount) ? pos.moveHistory : std::string{};
+}
+
+// The moves to the open positions the search would have taken next, the
+// most promising first.
+std::vector<std::string> Search::bestOpenMoves() {
+    std::vector<std::string> best;
+    for (std::size_t p = static_cast<std::size_t>(std::max(cursor_, 0)); p < buckets_.size() && best.size() < FrontierSize; ++p)
+        for (std::uint32_t e = buckets_[p]; e != 0 && best.size() < FrontierSize; e = entries_[e - 1].next) {
+            const Node& n = nodes_[entries_[e - 1].node];
+            if (n.closed || entries_[e - 1].g != n.g) continue;
+            int pushes = 0;
+            best.push_back(movesTo(entries_[e - 1].node, pushes, false));
+        }
+    return best;
 }
 
 Result Search::run() {
@@ -1016,6 +1037,8 @@ Result Search::run() {
         r.verdict = v;
         r.seconds = elapsed();
         r.memoryLimitHit = memoryOut_;
+        if (v == Verdict::Unknown && memoryOut_ && mode_ == Mode::Fast && features_.restarts && nodeCount_ > 1)
+            frontier_ = bestOpenMoves();
         return r;
     };
     if (!prepare(r)) return finish(Verdict::Unknown);
@@ -1206,55 +1229,145 @@ Limits remaining(const Limits& limits, const Result& spent) {
     return rest;
 }
 
-Result runOnce(const Grid& layout, Mode mode, const Limits& limits, Workspace& ws, bool& restricted) {
+Result runOnce(const Grid& layout, Mode mode, const Limits& limits, Workspace& ws, bool& restricted,
+               std::vector<std::string>* frontier) {
     Search search(layout, mode, limits, ws);
     Result r = search.run();
     restricted = search.restricted();
+    if (frontier) *frontier = search.frontier();
     return r;
+}
+
+int countPushes(const Grid& layout, const std::string& moves) {
+    int pushes = 0;
+    PlayPosition pos = setUpPosition(layout);
+    for (char ch : moves) {
+        const auto dir = directionForDigit(ch);
+        const int col = pos.manCol + (dir ? dir->dc : 0), row = pos.manRow + (dir ? dir->dr : 0);
+        const bool crate = Grid::inside(col, row) && (pos.board.at(col, row) == Crate || pos.board.at(col, row) == CrateOnGoal);
+        if (!playMove(pos, ch)) break;
+        pushes += crate;
+    }
+    return pushes;
+}
+
+// The level as it stands after these moves, the man moved on to a cell of
+// his area that is no goal (a level's man never starts on one); the walk
+// there is added to the moves. Nothing when his area has no such cell.
+std::optional<Grid> levelAfter(const Grid& layout, std::string& moves) {
+    PlayPosition pos = setUpPosition(layout);
+    for (char ch : moves)
+        if (!playMove(pos, ch)) return std::nullopt;
+    std::array<int, BoardCells> prev;
+    prev.fill(-1);
+    std::array<int, BoardCells> queue{};
+    const int start = pos.manCol + BoardCols * pos.manRow;
+    int head = 0, tail = 0;
+    queue[tail++] = start;
+    prev[start] = start;
+    while (head < tail) {
+        const int c = queue[head++];
+        if (pos.board.raw(c) == Floor) {
+            std::string walk;
+            for (int x = c; x != start; x = prev[x] / 4) walk.push_back(Directions[prev[x] % 4].digit);
+            std::reverse(walk.begin(), walk.end());
+            for (char ch : walk)
+                if (!playMove(pos, ch)) return std::nullopt;
+            moves += walk;
+            Grid g = pos.board;
+            g.raw(c) = ManStart;
+            return g;
+        }
+        for (int d = 0; d < 4; ++d) {
+            const int col = c % BoardCols + Directions[d].dc, row = c / BoardCols + Directions[d].dr;
+            if (!Grid::inside(col, row)) continue;
+            const int n = col + BoardCols * row;
+            const auto v = pos.board.raw(n);
+            if (prev[n] >= 0 || (v != Floor && v != Goal)) continue;
+            prev[n] = 4 * c + d;
+            queue[tail++] = n;
+        }
+    }
+    return std::nullopt;
 }
 
 // Positions the plain search gets before the goal rooms' fixed orders are
 // tried: what it solves quickly it still solves as quickly.
 constexpr std::uint64_t PlainFirst = 100000;
 
-}  // namespace
-
-Result solve(const Grid& layout, Mode mode, const Limits& limits) {
-    thread_local Workspace ws;
+// The fixed orders leave pushes out, so they come between two searches that
+// try them all: a short one first, and the whole one again if the orders run
+// dry without a solution.
+Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace& ws, std::vector<std::string>& frontier) {
     bool restricted = false;
     Features whole = limits.features;
     whole.goalRooms = false;
     whole.tunnels = false;
     Result r;
     if (mode == Mode::Fast && whole != limits.features) {
-        // the fixed orders leave pushes out, so they come between two searches
-        // that try them all: a short one first, and the whole one again if the
-        // orders run dry without a solution
         Limits first = limits;
         first.features = whole;
         first.nodes = limits.nodes != 0 ? std::max<std::uint64_t>(1, limits.nodes / 4) : PlainFirst;
         first.seconds = limits.seconds / 4;
-        r = runOnce(layout, mode, first, ws, restricted);
-        const bool stoppedByUs = r.verdict == Verdict::Unknown && !r.memoryLimitHit &&
-                                 (first.nodes != limits.nodes || !r.nodeLimitHit) && elapsedOk(r, limits);
+        r = runOnce(layout, mode, first, ws, restricted, &frontier);
+        const bool stoppedByUs =
+            r.verdict == Verdict::Unknown && (first.nodes != limits.nodes || !r.nodeLimitHit) && elapsedOk(r, limits);
         if (stoppedByUs) {
             Limits next = remaining(limits, r);
-            Result second = runOnce(layout, mode, next, ws, restricted);
+            Result second = runOnce(layout, mode, next, ws, restricted, &frontier);
             second.nodes += r.nodes;
             second.seconds += r.seconds;
+            second.memoryLimitHit |= r.memoryLimitHit;
             r = second;
         }
     } else {
-        r = runOnce(layout, mode, limits, ws, restricted);
+        r = runOnce(layout, mode, limits, ws, restricted, &frontier);
     }
     if (r.verdict == Verdict::Unsolvable && restricted) {
         // only the whole search can prove there is none
         Limits rest = remaining(limits, r);
         rest.features = whole;
-        Result again = runOnce(layout, mode, rest, ws, restricted);
+        Result again = runOnce(layout, mode, rest, ws, restricted, &frontier);
         again.nodes += r.nodes;
         again.seconds += r.seconds;
+        again.memoryLimitHit |= r.memoryLimitHit;
         r = again;
+    }
+    return r;
+}
+
+}  // namespace
+
+Result solve(const Grid& layout, Mode mode, const Limits& limits) {
+    thread_local Workspace ws;
+    std::vector<std::string> frontier;
+    Result r = searchAll(layout, mode, limits, ws, frontier);
+    // Out of memory in fast mode: start again from the most promising open
+    // positions, one after another, forgetting the rest. That can no longer
+    // prove anything unsolvable, but it can still find a solution.
+    if (r.verdict == Verdict::Unknown && r.memoryLimitHit) {
+        std::vector<std::string> open(frontier.rbegin(), frontier.rend());  // the best on top
+        while (!open.empty() && elapsedOk(r, limits) && (limits.nodes == 0 || r.nodes < limits.nodes)) {
+            std::string moves = std::move(open.back());
+            open.pop_back();
+            const auto from = levelAfter(layout, moves);
+            if (!from) continue;
+            frontier.clear();
+            Result next = searchAll(*from, mode, remaining(limits, r), ws, frontier);
+            next.nodes += r.nodes;
+            next.seconds += r.seconds;
+            next.memoryLimitHit = true;
+            if (next.verdict == Verdict::Solved) {
+                next.moves = moves + next.moves;
+                next.pushes = countPushes(layout, next.moves);
+                if (!solves(layout, next.moves)) next.verdict = Verdict::Unknown;
+                r = next;
+                break;
+            }
+            next.verdict = Verdict::Unknown;  // a lost position, not a lost level
+            r = next;
+            for (auto it = frontier.rbegin(); it != frontier.rend(); ++it) open.push_back(moves + *it);
+        }
     }
     ws.trim();
     return r;

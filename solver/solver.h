@@ -22,12 +22,13 @@ enum class Verdict { Solved, Unsolvable, Unknown };
 // is the plain search these grew from, kept position for position as it was,
 // for callers whose results are measured in its positions.
 struct Features {
-    bool tunnels = true;     // a crate pushed into a one-way tunnel goes on to its end
-    bool goalRooms = true;   // a crate that enters a room of goals filled in a fixed order goes on to its goal
-    bool patterns = true;    // small crate patterns proved dead, made up front and learned while searching
-    bool reachBound = true;  // a lower bound that knows where the man can get to
-    bool compact = true;     // positions stored as keys, and a search that goes on inexactly when memory runs short
-    static constexpr Features classic() { return {false, false, false, false, false}; }
+    bool tunnels = true;     // fast mode: a crate pushed into a tunnel goes on to its end
+    bool goalRooms = true;   // fast mode: a crate that enters a room of goals goes on to the goal next in its order
+    bool patterns = true;    // crates proved stuck together, tried up front and learned while searching
+    // fast mode, the memory full: carry on from the most promising positions
+    // still open, the rest forgotten (no longer a proof when none is found)
+    bool restarts = true;
+    static constexpr Features classic() { return {false, false, false, false}; }
     bool operator==(const Features&) const = default;
 };
 

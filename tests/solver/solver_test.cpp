@@ -211,6 +211,24 @@ TEST(Solver, GoalRoomOrderSolvesAPackedRoomThePlainSearchCannot) {
     EXPECT_EQ(solver::solve(g, solver::Mode::Fast, limits).verdict, solver::Verdict::Unknown);
 }
 
+// Fast mode with too little memory for the whole search carries on from the
+// best positions still open and finds a solution; the plain search stops
+// and says why. Neither ever calls a level unsolvable for want of memory.
+TEST(Solver, FastModeOutOfMemoryCarriesOnFromTheBestOpenPositions) {
+    LevelFile file;
+    ASSERT_TRUE(file.open(std::filesystem::path(TOVRIK_SOURCE_DIR) / "bench/data/big.tvk"));
+    const Grid g = decodeRecord(file.record(7));
+    solver::Limits limits{600.0, std::size_t{8} << 20, 0};
+    const auto carried = solver::solve(g, solver::Mode::Fast, limits);
+    ASSERT_EQ(carried.verdict, solver::Verdict::Solved);
+    EXPECT_TRUE(carried.memoryLimitHit);
+    EXPECT_TRUE(solves(g, carried.moves));
+    limits.features = solver::Features::classic();
+    const auto stopped = solver::solve(g, solver::Mode::Fast, limits);
+    EXPECT_EQ(stopped.verdict, solver::Verdict::Unknown);
+    EXPECT_TRUE(stopped.memoryLimitHit);
+}
+
 // The bound after one crate moves, from the kept assignment, against a
 // fresh solve: square and wide matrices, some pairs with no path at all.
 TEST(Solver, AssignmentAfterOneColumnChangesMatchesAFreshSolve) {
