@@ -7,7 +7,7 @@
 //   tovrik_solver_bench [LEVELFILE] [SECONDS] [FIRST [LAST]] [--without=NAME]... [--plain]
 //
 // --without turns one of the solver's refinements off (tunnels, rooms,
-// patterns, restarts), --plain all of them, to show what each brings.
+// patterns, reach, restarts), --plain all of them, to show what each brings.
 //
 // A file LEVELFILE with ".certificates" for ".tvk" holds a known solution
 // for each level, one line of move digits a level: each is replayed, and the
@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         else if (a == "--without=rooms") features.goalRooms = false;
         else if (a == "--without=patterns") features.patterns = false;
         else if (a == "--without=restarts") features.restarts = false;
+        else if (a == "--without=reach") features.reachBound = false;
         else if (a.starts_with("--")) {
             std::fprintf(stderr, "tovrik_solver_bench: unknown option %s\n", a.c_str());
             return 1;

@@ -165,9 +165,11 @@ private:
     void computeDistances();
     void flood(const Bits& crates, int start);
     int topLeftOf(const Bits& crates, int start) const;
-    int lowerBound(const Bits& crates) const;
-    void boundParent(const Bits& crates);
-    int boundChild(int from, int to) const;
+    int lowerBound(const Bits& crates, int man) const;
+    void boundParent(const Bits& crates, int man);
+    int boundChild(int from, int to, int man) const;
+    void computeReachDistances();
+    std::uint16_t pushesNeeded(std::size_t goal, int cell, int man) const;
     bool solved(const Bits& crates) const;
     bool frozen(const Bits& crates, int c);
     bool axisBlocked(const Bits& crates, int c, int axis);
@@ -213,6 +215,11 @@ private:
     Bits walkableBits_, notFirstColumn_, notLastColumn_;
     std::vector<int> goals_;
     std::vector<std::array<std::uint16_t, BoardCells>> dist_;  // pushes from a cell to each goal
+    // the same, the man's reach round the crate taken into account
+    bool reachOn_ = false;
+    std::vector<std::uint8_t> areaOf_;                        // [crate cell * BoardCells + cell]: its area, 0 none
+    std::vector<std::array<std::uint8_t, 4>> side_;           // the areas beside each crate cell
+    std::vector<std::vector<std::uint16_t>> reachDist_;       // [goal][4 * crate cell + side]
     Bits goalBits_;
     int crateCount_ = 0;
     int manStart_ = -1;
@@ -338,6 +345,8 @@ bool Search::prepare(Result& r) {
     for (auto& z : zCrate_) z = rng();
     for (auto& z : zMan_) z = rng();
     computeDistances();
+    reachOn_ = features_.reachBound;
+    if (reachOn_) computeReachDistances();
     roomOf_.fill(-1);
     if (mode_ == Mode::Fast && features_.goalRooms && exact_ && freezeSound_) findGoalRooms();
     return true;
@@ -542,6 +551,89 @@ void Search::computeDistances() {
     }
 }
 
+// Pushes a lone crate needs from cell to the goal, the man where he is: with
+// the man's reach, only from the sides of the crate he can get to without
+// passing it (other crates can only stand in his way more), else from
+// wherever he likes.
+std::uint16_t Search::pushesNeeded(std::size_t goal, int cell, int man) const {
+    if (!reachOn_ || cell == goals_[goal]) return dist_[goal][cell];
+    const auto& area = side_[static_cast<std::size_t>(cell)];
+    const std::uint8_t mine = areaOf_[static_cast<std::size_t>(cell) * BoardCells + static_cast<std::size_t>(man)];
+    std::uint16_t best = NoPath;
+    for (int s = 0; s < 4; ++s)
+        if (area[static_cast<std::size_t>(s)] != 0 && area[static_cast<std::size_t>(s)] == mine)
+            best = std::min(best, reachDist_[goal][static_cast<std::size_t>(4 * cell + s)]);
+    return best;
+}
+
+// For every cell a crate may stand on: which area of the board each cell
+// lies in with that one crate on it, and the pushes from each side of it to
+// each goal, backwards from the goals, the man walking round the crate only
+// where the board lets him.
+void Search::computeReachDistances() {
+    areaOf_.assign(static_cast<std::size_t>(BoardCells) * BoardCells, 0);
+    side_.assign(BoardCells, {0, 0, 0, 0});
+    std::array<int, BoardCells> queue{};
+    for (int x = 0; x < BoardCells; ++x) {
+        if (!crateFloor_[x]) continue;
+        std::uint8_t* label = &areaOf_[static_cast<std::size_t>(x) * BoardCells];
+        std::uint8_t next = 0;
+        for (int start = 0; start < BoardCells; ++start) {
+            if (!walkable_[start] || start == x || label[start] != 0) continue;
+            if (next == 255) {
+                reachOn_ = false;  // more areas than labels: the plain distances do
+                return;
+            }
+            ++next;
+            int head = 0, tail = 0;
+            queue[tail++] = start;
+            label[start] = next;
+            while (head < tail) {
+                const int c = queue[head++];
+                for (int k = 0; k < stepCount_[c]; ++k) {
+                    const int n = steps_[c][k];
+                    if (n == x || label[n] != 0) continue;
+                    label[n] = next;
+                    queue[tail++] = n;
+                }
+            }
+        }
+        for (int s = 0; s < 4; ++s) {
+            const int m = next_[x][s];
+            side_[static_cast<std::size_t>(x)][static_cast<std::size_t>(s)] = m >= 0 && walkable_[m] ? label[m] : 0;
+        }
+    }
+    reachDist_.assign(goals_.size(), std::vector<std::uint16_t>(BoardCells * 4, NoPath));
+    std::vector<int> states;
+    states.reserve(BoardCells * 4);
+    for (std::size_t g = 0; g < goals_.size(); ++g) {
+        auto& dist = reachDist_[g];
+        states.clear();
+        const int goal = goals_[g];
+        for (int s = 0; s < 4; ++s)
+            if (side_[static_cast<std::size_t>(goal)][static_cast<std::size_t>(s)] != 0) {
+                dist[static_cast<std::size_t>(4 * goal + s)] = 0;
+                states.push_back(4 * goal + s);
+            }
+        for (std::size_t head = 0; head < states.size(); ++head) {
+            const int x = states[head] / 4, s = states[head] % 4;
+            // the crate came from y, the man's cell now, pushed away from side s
+            const int y = next_[x][s];
+            if (y < 0 || !crateFloor_[y]) continue;
+            const int m0 = next_[y][s];
+            if (m0 < 0 || !walkable_[m0]) continue;
+            const std::uint8_t from = side_[static_cast<std::size_t>(y)][static_cast<std::size_t>(s)];
+            for (int t = 0; t < 4; ++t) {
+                if (side_[static_cast<std::size_t>(y)][static_cast<std::size_t>(t)] != from) continue;
+                auto& d = dist[static_cast<std::size_t>(4 * y + t)];
+                if (d != NoPath) continue;
+                d = static_cast<std::uint16_t>(dist[static_cast<std::size_t>(states[head])] + 1);
+                states.push_back(4 * y + t);
+            }
+        }
+    }
+}
+
 // The man's area in the order he reaches it, nearest first: the order the
 // pushes out of it are tried in.
 void Search::flood(const Bits& crates, int start) {
@@ -591,7 +683,7 @@ int Search::topLeftOf(const Bits& crates, int start) const {
     return start;
 }
 
-int Search::lowerBound(const Bits& crates) const {
+int Search::lowerBound(const Bits& crates, int man) const {
     std::array<int, MaxMatch> cells{};
     int k = 0;
     for (int w = 0; w < Words; ++w)
@@ -601,11 +693,11 @@ int Search::lowerBound(const Bits& crates) const {
     std::array<std::uint16_t, MaxMatch * MaxMatch> cost;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < k; ++c)
-            cost[static_cast<std::size_t>(r * k + c)] = dist_[static_cast<std::size_t>(r)][cells[static_cast<std::size_t>(c)]];
+            cost[static_cast<std::size_t>(r * k + c)] = pushesNeeded(static_cast<std::size_t>(r), cells[static_cast<std::size_t>(c)], man);
     return minCostAssignment(cost.data(), rows, k);
 }
 
-void Search::boundParent(const Bits& crates) {
+void Search::boundParent(const Bits& crates, int man) {
     std::array<int, MaxMatch> cells{};
     int k = 0;
     for (int w = 0; w < Words; ++w)
@@ -617,13 +709,13 @@ void Search::boundParent(const Bits& crates) {
     const int rows = static_cast<int>(goals_.size());
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < k; ++c)
-            parentCost_[static_cast<std::size_t>(r * k + c)] = dist_[static_cast<std::size_t>(r)][cells[static_cast<std::size_t>(c)]];
+            parentCost_[static_cast<std::size_t>(r * k + c)] = pushesNeeded(static_cast<std::size_t>(r), cells[static_cast<std::size_t>(c)], man);
     parentBound_.solve(parentCost_.data(), rows, k);
 }
 
-int Search::boundChild(int from, int to) const {
+int Search::boundChild(int from, int to, int man) const {
     std::array<std::uint16_t, MaxMatch> column;
-    for (std::size_t r = 0; r < goals_.size(); ++r) column[r] = dist_[r][to];
+    for (std::size_t r = 0; r < goals_.size(); ++r) column[r] = pushesNeeded(r, to, man);
     return parentBound_.columnChanged(column_[from], column.data());
 }
 
@@ -1071,7 +1163,7 @@ Result Search::run() {
     }
 
     const bool tunnels = mode_ == Mode::Fast && features_.tunnels;
-    const int h0 = lowerBound(start);
+    const int h0 = lowerBound(start, manStart_);
     if (h0 >= NoPath) return finish(Verdict::Unsolvable);
     flood(start, manStart_);
     std::uint64_t startKey = 0;
@@ -1111,7 +1203,7 @@ Result Search::run() {
         std::copy(reach_.begin(), reach_.begin() + areaCount, area.begin());
         const std::uint32_t corral = corrals ? chooseCorral(crates, area, areaCount) : 0;
         if (corral == CorralDeadlocked) continue;
-        boundParent(crates);
+        boundParent(crates, cur.man);
         // each room's next goal to fill, or whether it is done or stuck
         for (std::size_t k = 0; k < rooms_.size(); ++k)
             roomState_[k] = static_cast<std::int8_t>(roomTarget(rooms_[k], roomTaken(rooms_[k], crates)));
@@ -1192,7 +1284,7 @@ Result Search::run() {
                     }
                     continue;
                 }
-                const int h = boundChild(c, to);
+                const int h = boundChild(c, to, manCell);
                 if (h >= NoPath) continue;
                 if (!roomForNode()) {
                     memoryOut_ = true;

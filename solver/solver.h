@@ -25,10 +25,11 @@ struct Features {
     bool tunnels = true;     // fast mode: a crate pushed into a tunnel goes on to its end
     bool goalRooms = true;   // fast mode: a crate that enters a room of goals goes on to the goal next in its order
     bool patterns = true;    // crates proved stuck together, tried up front and learned while searching
+    bool reachBound = true;  // the lower bound counts a crate's pushes from the sides of it the man can get to
     // fast mode, the memory full: carry on from the most promising positions
     // still open, the rest forgotten (no longer a proof when none is found)
     bool restarts = true;
-    static constexpr Features classic() { return {false, false, false, false}; }
+    static constexpr Features classic() { return {false, false, false, false, false}; }
     bool operator==(const Features&) const = default;
 };
 
