@@ -17,6 +17,7 @@
 #include "model/solution_file.h"
 #include "model/step_rules.h"
 #include "solver/solver.h"
+#include "tools/levels/level_gen.h"
 
 using namespace tovrik;
 
@@ -223,19 +224,21 @@ TEST(ShippedLevels, LateLevelsUseTheBoardWithLittleWalking) {
     EXPECT_GE(wide, MinWideShare * WideLevels);
 }
 
-// The solver's own searches: the exact one agrees that each stored solution
-// has the fewest pushes, and the fast one needs many positions for the last
-// levels. Its counts move when the solver changes: the thresholds hold for
-// the solver of this tree.
+// The solver's own searches: the exact one, every refinement on, agrees
+// that each stored solution has the fewest pushes, and the fast one needs
+// many positions for the last levels, counted in the search the generator
+// picked them by. Its counts move when that search changes: the thresholds
+// hold for the generator of this tree.
 TEST(ShippedLevels, StoredSolutionsHaveTheFewestPushesAndDifficultyRises) {
     const auto levels = shippedLevels();
     const int count = static_cast<int>(levels.size());
     ASSERT_GT(count, HardLevels);
     std::vector<solver::Result> best(levels.size()), fast(levels.size());
     const solver::Limits limits{600.0, std::size_t{1} << 30, 0};
+    const solver::Limits scoring{600.0, std::size_t{1} << 30, 0, levelgen::ScoringFeatures};
     inParallel(count, [&](int k) {
         best[static_cast<std::size_t>(k)] = solver::solve(levels[static_cast<std::size_t>(k)], solver::Mode::PushOptimal, limits);
-        fast[static_cast<std::size_t>(k)] = solver::solve(levels[static_cast<std::size_t>(k)], solver::Mode::Fast, limits);
+        fast[static_cast<std::size_t>(k)] = solver::solve(levels[static_cast<std::size_t>(k)], solver::Mode::Fast, scoring);
     });
     int hardest = 0;
     for (int n = 1; n <= count; ++n) {
