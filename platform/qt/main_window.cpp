@@ -185,14 +185,6 @@ QAction* MainWindow::action(const std::string& name) const {
     return nullptr;
 }
 
-void MainWindow::run(const std::function<void()>& handler) {
-    if (ending_) return;
-    ++handlerDepth_;
-    handler();
-    --handlerDepth_;
-    sync();
-}
-
 void MainWindow::syncTimer(QTimer& timer, const Timer& model) {
     if (model.enabled && model.interval > 0) {
         if (timer.interval() != model.interval) timer.setInterval(model.interval);

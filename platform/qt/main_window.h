@@ -27,8 +27,17 @@ public:
     explicit MainWindow(GameState& game);
     ~MainWindow() override;
 
-    // Runs a handler, then brings every widget in line with the models.
-    void run(const std::function<void()>& handler);
+    // Runs a handler, then brings every widget in line with the models. A
+    // template, so that a key's handler is called without a std::function
+    // allocated for it.
+    template <class Handler>
+    void run(Handler&& handler) {
+        if (ending_) return;
+        ++handlerDepth_;
+        handler();
+        --handlerDepth_;
+        sync();
+    }
     void sync();
     void startTimers();
 
