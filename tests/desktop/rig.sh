@@ -64,7 +64,8 @@ start_desktop() {
         WINDOW_MANAGER=openbox
         openbox --sm-disable >"$RIG_DIR/openbox.log" 2>&1 &
         RIG_PIDS+=($!)
-        wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || { echo "no window manager" >&2; exit 1; }
+        # A loaded machine can take its time to bring the window manager up; waiting longer costs nothing when it is quick.
+        wait_for 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || { echo "no window manager" >&2; exit 1; }
     fi
 }
 
