@@ -33,9 +33,9 @@ constexpr double MinWideShare = 0.8;
 constexpr int LowWalkLevels = 25;               // the last levels, walking at most this much a push
 constexpr double MaxWalkPerPush = 4.0;
 constexpr int HardLevels = 25;                  // the last levels, each needing this many positions
-constexpr std::uint64_t HardNodes = 1000;       // of the fast search,
+constexpr std::uint64_t HardNodes = 5000;       // of the fast search,
 constexpr int HardestLevels = 10;               // and this many of all levels more than
-constexpr std::uint64_t HardestNodes = 5000;
+constexpr std::uint64_t HardestNodes = 100000;
 
 std::vector<Grid> shippedLevels() {
     LevelFile file;
@@ -235,10 +235,10 @@ TEST(ShippedLevels, StoredSolutionsHaveTheFewestPushesAndDifficultyRises) {
     ASSERT_GT(count, HardLevels);
     std::vector<solver::Result> best(levels.size()), fast(levels.size());
     const solver::Limits limits{600.0, std::size_t{1} << 30, 0};
-    const solver::Limits scoring{600.0, std::size_t{1} << 30, 0, levelgen::ScoringFeatures};
     inParallel(count, [&](int k) {
-        best[static_cast<std::size_t>(k)] = solver::solve(levels[static_cast<std::size_t>(k)], solver::Mode::PushOptimal, limits);
-        fast[static_cast<std::size_t>(k)] = solver::solve(levels[static_cast<std::size_t>(k)], solver::Mode::Fast, scoring);
+        const Grid& level = levels[static_cast<std::size_t>(k)];
+        best[static_cast<std::size_t>(k)] = solver::solve(level, solver::Mode::PushOptimal, limits);
+        fast[static_cast<std::size_t>(k)] = levelgen::scoringSearch(level, solver::Mode::Fast, limits);
     });
     int hardest = 0;
     for (int n = 1; n <= count; ++n) {

@@ -59,10 +59,19 @@ struct Tier {
     double maxWalk = 0;         // steps of walking per push at most, 0 for any
     std::uint64_t minFastNodes = 0;  // positions the fast search must need at least
     double minFloorUse = 0;  // share of the floor the solution must cross: no empty halls
+    int maxUnused = 0;       // cells at most in one patch of floor the solution never crosses, 0 for any
+    int choices = 1;         // starts tried in each room, the hardest for the fast search kept
+    int attemptsPerLevel = 60;  // rooms made at most for each candidate wanted
 };
 
-// The share of the level's floor that the man or a crate crosses in the solution.
-double floorUse(const Grid& layout, const std::string& moves) {
+// What of the level's floor the man or a crate crosses in the solution: the
+// share of it, and the largest patch of floor it never crosses.
+struct FloorUse {
+    double share = 0;
+    int largestUnused = 0;
+};
+
+FloorUse floorUse(const Grid& layout, const std::string& moves) {
     std::array<bool, BoardCells> used{};
     PlayPosition pos = setUpPosition(layout);
     auto mark = [&] {
@@ -75,10 +84,29 @@ double floorUse(const Grid& layout, const std::string& moves) {
         playMove(pos, ch);
         mark();
     }
+    FloorUse u;
     int floor = 0, crossed = 0;
     for (int i = 0; i < BoardCells; ++i)
         if (layout.raw(i) >= Floor) ++floor, crossed += used[static_cast<std::size_t>(i)];
-    return floor ? static_cast<double>(crossed) / floor : 0.0;
+    u.share = floor ? static_cast<double>(crossed) / floor : 0.0;
+    std::array<bool, BoardCells> seen{};
+    for (int s = 0; s < BoardCells; ++s) {
+        if (layout.raw(s) < Floor || used[static_cast<std::size_t>(s)] || seen[static_cast<std::size_t>(s)]) continue;
+        std::vector<int> patch{s};
+        seen[static_cast<std::size_t>(s)] = true;
+        for (std::size_t q = 0; q < patch.size(); ++q) {
+            const int c = patch[q] % BoardCols, r = patch[q] / BoardCols;
+            for (const auto& d : {Left, Up, Right, Down}) {
+                if (!Grid::inside(c + d.dc, r + d.dr)) continue;
+                const auto n = static_cast<std::size_t>(c + d.dc + BoardCols * (r + d.dr));
+                if (layout.raw(static_cast<int>(n)) < Floor || used[n] || seen[n]) continue;
+                seen[n] = true;
+                patch.push_back(static_cast<int>(n));
+            }
+        }
+        u.largestUnused = std::max(u.largestUnused, static_cast<int>(patch.size()));
+    }
+    return u;
 }
 
 // Pushes of a solution, and how often it turns from one crate to another.
@@ -99,13 +127,26 @@ void countPushes(const Grid& layout, const std::string& moves, int& pushes, int&
     }
 }
 
-Candidate measure(GeneratedLevel g, std::uint64_t solverNodes, int maxSteps, std::uint64_t minFastNodes = 0) {
+// The fast search's positions for each of the levels one room gave, and the
+// one that needs most: the start the player will find hardest.
+std::optional<std::pair<GeneratedLevel, solver::Result>> hardestOf(std::vector<GeneratedLevel> made,
+                                                                   const solver::Limits& limits) {
+    std::optional<std::pair<GeneratedLevel, solver::Result>> best;
+    for (auto& g : made) {
+        auto fast = levelgen::scoringSearch(g.layout, solver::Mode::Fast, limits);
+        if (fast.verdict != solver::Verdict::Solved) continue;
+        if (!best || fast.nodes > best->second.nodes) best.emplace(std::move(g), fast);
+    }
+    return best;
+}
+
+Candidate measure(GeneratedLevel g, const solver::Result& fast, std::uint64_t solverNodes, int maxSteps,
+                  std::uint64_t minFastNodes) {
     Candidate c;
-    const solver::Limits limits{1e9, std::size_t{512} << 20, solverNodes, levelgen::ScoringFeatures};
-    const auto fast = solver::solve(g.layout, solver::Mode::Fast, limits);
+    const solver::Limits limits{1e9, std::size_t{512} << 20, solverNodes};
     // a level too easy for its tier is not worth the slower search
     const auto best = fast.verdict == solver::Verdict::Solved && fast.nodes >= minFastNodes
-                          ? solver::solve(g.layout, solver::Mode::PushOptimal, limits)
+                          ? levelgen::scoringSearch(g.layout, solver::Mode::PushOptimal, limits)
                           : solver::Result{};
     c.fastNodes = fast.nodes;
     c.optimalNodes = best.nodes;
@@ -161,13 +202,13 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
     std::vector<Candidate> pool;
     const int wanted = t.count * t.tries;
     // why candidates were let go: too easy, not the fewest pushes, too much
-    // walking or floor left unused, too short or long, no level made
-    std::array<std::atomic<int>, 5> refused{};
+    // walking or floor left unused, no level of the right length made
+    std::array<std::atomic<int>, 4> refused{};
     // half the machine at most: the others still get to work. The batch is
     // fixed, so the levels made never depend on the number of threads
     const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
-    const int batch = 32;
-    for (int first = 0; static_cast<int>(pool.size()) < wanted && first < wanted * 60; first += batch) {
+    const int batch = 96;
+    for (int first = 0; static_cast<int>(pool.size()) < wanted && first < wanted * t.attemptsPerLevel; first += batch) {
         std::vector<std::optional<Candidate>> results(static_cast<std::size_t>(batch));
         std::atomic<int> next{0};
         std::vector<std::thread> workers;
@@ -177,28 +218,31 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                     const int attempt = first + j;
                     std::mt19937 rng(seed * 2654435761u + static_cast<std::uint32_t>(attempt));
                     const RoomShape& shape = t.shapes[static_cast<std::size_t>(attempt) % t.shapes.size()];
-                    auto g = levelgen::generateLevel(rng, shape, t.stateLimit);
-                    if (!g) {
-                        ++refused[4];
-                        continue;
-                    }
-                    const int steps = static_cast<int>(g->moves.size());
-                    if (steps < t.minSteps || steps > t.maxSteps) {
+                    auto made = levelgen::generateLevels(rng, shape, t.stateLimit, t.choices);
+                    std::erase_if(made, [&](const GeneratedLevel& g) {
+                        const int steps = static_cast<int>(g.moves.size());
+                        return steps < t.minSteps || steps > t.maxSteps;
+                    });
+                    if (made.empty()) {
                         ++refused[3];
                         continue;
                     }
-                    auto c = measure(std::move(*g), t.solverNodes, t.maxSteps, t.minFastNodes);
-                    if (c.fastNodes < t.minFastNodes) {
+                    const solver::Limits limits{1e9, std::size_t{512} << 20, t.solverNodes};
+                    auto hardest = hardestOf(std::move(made), limits);
+                    if (!hardest || hardest->second.nodes < t.minFastNodes) {
                         ++refused[0];
                         continue;
                     }
+                    auto c = measure(std::move(hardest->first), hardest->second, t.solverNodes, t.maxSteps,
+                                     t.minFastNodes);
                     if (t.needFewest && !c.storedFewest) {
                         ++refused[1];
                         continue;
                     }
+                    const FloorUse use = floorUse(c.level.layout, c.moves);
                     if ((t.maxWalk > 0 && static_cast<double>(c.moves.size() - static_cast<std::size_t>(c.pushes)) >
                                               t.maxWalk * c.pushes) ||
-                        floorUse(c.level.layout, c.moves) < t.minFloorUse) {
+                        use.share < t.minFloorUse || (t.maxUnused > 0 && use.largestUnused > t.maxUnused)) {
                         ++refused[2];
                         continue;
                     }
@@ -211,9 +255,10 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
             c->score = score(*c);
             pool.push_back(std::move(*c));
         }
+        std::cerr << "\r" << first + batch << " rooms, " << pool.size() << " of " << wanted << " candidates" << std::flush;
     }
-    std::cerr << "candidates " << pool.size() << ", let go: easy " << refused[0] << ", not fewest " << refused[1]
-              << ", walking " << refused[2] << ", length " << refused[3] << ", none " << refused[4] << "\n";
+    std::cerr << "\ncandidates " << pool.size() << ", let go: easy " << refused[0] << ", not fewest " << refused[1]
+              << ", walking " << refused[2] << ", none of the right length " << refused[3] << "\n";
     std::stable_sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
     std::vector<Candidate> taken;
     const std::size_t from = t.hardestFirst ? 0 : pool.size() / 3;
@@ -254,10 +299,18 @@ std::vector<Tier> shippedTiers() {
     // an inside of w x h cells, k crates, goals in one room, every crate to be
     // pushed; mirrored rooms keep all their floor, the others lose what the
     // solution never touches
-    auto room = [](int w, int h, int k, bool mirrored, int rounds = 1) {
+    auto room = [](int w, int h, int k, bool mirrored) {
         RoomShape r;
         r.insideWide = w, r.insideHigh = h, r.crates = k, r.goals = GoalStyle::Room, r.allCratesOff = true;
-        r.mirrored = mirrored, r.keepAllFloor = mirrored, r.rounds = rounds, r.gapWeight = rounds > 1 ? 3.0 : 0.0;
+        r.mirrored = mirrored, r.keepAllFloor = mirrored;
+        return r;
+    };
+    // the same, the start picked among the last few depths of the backward
+    // search for the pushes the solver's lower bound does not see
+    auto far = [&](int w, int h, int k, bool mirrored) {
+        RoomShape r = room(w, h, k, mirrored);
+        r.gapWeight = 3.0;
+        r.deepestAllOff = true;
         return r;
     };
     return {
@@ -266,11 +319,16 @@ std::vector<Tier> shippedTiers() {
         {20, 4, {room(8, 5, 3, true), room(8, 6, 4, false), room(9, 6, 4, true), room(9, 5, 4, false)},
          true, 20, 250, 60000, 40000, true, 5.0, 50, 0.6},
         {20, 4, {room(10, 6, 4, true), room(10, 7, 5, false), room(11, 7, 5, true), room(10, 8, 5, false)},
-         true, 30, 350, 40000, 80000, true, 4.5, 300, 0.6},
-        {25, 2, {room(11, 7, 5, true), room(12, 7, 5, false), room(12, 6, 5, true), room(11, 8, 5, false)},
-         true, 30, 400, 40000, 100000, true, 4.0, 500},
-        {25, 2, {room(14, 7, 5, true), room(14, 8, 5, true), room(14, 7, 6, true), room(14, 6, 5, true)},
-         true, 40, 400, 50000, 150000, true, 4.0, 1000},
+         true, 30, 350, 40000, 80000, true, 4.5, 300, 0.6, 6},
+        // from here on every room is searched backwards to its end where it
+        // can be, so a start is among the farthest from the goals, and of a
+        // few such starts the one the fast search finds hardest is kept
+        {25, 2, {far(11, 6, 6, true), far(12, 6, 6, false), far(12, 5, 7, true), far(11, 7, 6, false)},
+         true, 30, 400, 300000, 1000000, true, 4.0, 1000, 0.6, 6, 2},
+        {15, 2, {far(14, 5, 8, true), far(14, 6, 8, true), far(14, 5, 7, true), far(14, 6, 8, false)},
+         true, 40, 400, 300000, 2000000, true, 4.0, 5000, 0.6, 6, 2, 200},
+        {10, 1, {far(14, 5, 9, true), far(14, 6, 9, true), far(14, 5, 9, true), far(14, 5, 8, true)},
+         true, 40, 400, 300000, 3000000, true, 4.0, 100001, 0.6, 6, 3, 2000},
     };
 }
 

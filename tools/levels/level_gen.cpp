@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <set>
 
 #include "model/step_rules.h"
 #include "solver/matching.h"
@@ -495,84 +496,12 @@ bool goalRoom(const Grid& room, std::vector<int>& floors, int k, std::mt19937& r
     return true;
 }
 
-}  // namespace
-
-std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& shape, std::size_t stateLimit) {
+// The level whose start is position `chosen` of the backward search: the man
+// placed, the pulls read back as pushes, and the floor they never touch walled up.
+std::optional<GeneratedLevel> realise(std::mt19937& rng, const RoomShape& shape, const Grid& room, const Cells& f,
+                                      Search& back, const std::vector<std::array<std::uint16_t, BoardCells>>& distances,
+                                      std::uint32_t chosen) {
     const int k = shape.crates;
-    if (k < 1 || k > MaxCrates) return std::nullopt;
-    auto room = buildRoom(rng, shape);
-    if (!room) return std::nullopt;
-    std::vector<int> floors;
-    for (int i = 0; i < BoardCells; ++i)
-        if (room->raw(i) == tovrik::Floor) floors.push_back(i);
-    if (static_cast<int>(floors.size()) < 3 * k + 5) return std::nullopt;
-
-    std::shuffle(floors.begin(), floors.end(), rng);
-    if (shape.goals == GoalStyle::Room && !goalRoom(*room, floors, k, rng)) return std::nullopt;
-    Grid withGoals = *room;
-    std::array<std::uint16_t, MaxCrates + 1> s{};
-    for (int i = 0; i < k; ++i) {
-        withGoals.raw(floors[static_cast<std::size_t>(i)]) = Goal;
-        s[i] = static_cast<std::uint16_t>(floors[static_cast<std::size_t>(i)]);
-    }
-    sortCrates(s.data(), k);
-    const Cells f(withGoals);
-    Search back(f, Way::Pull, k);
-
-    // every area the man could finish in is a starting point of the pulls
-    back.markCrates(s.data());
-    std::array<bool, BoardCells> covered{};
-    for (int c : floors) {
-        if (back.crateAt[c] == back.crateStamp || covered[c]) continue;
-        back.reach.flood(f, back.crateAt, back.crateStamp, c);
-        for (int q = 0; q < back.reach.count; ++q) covered[back.reach.cells[q]] = true;
-        s[k] = static_cast<std::uint16_t>(back.reach.topLeft);
-        back.states.insert(s.data(), 0xffffffffu, 0, 0, 0);
-    }
-    // each round searches on from the position the last one chose, so the
-    // pulls go deeper than one search of that size reaches
-    std::uint32_t chosen = 0;
-    std::vector<std::array<std::uint16_t, BoardCells>> distances;
-    for (int round = 0; round < std::max(1, shape.rounds); ++round) {
-        std::size_t first = 0;
-        if (round > 0) {
-            first = back.states.size();
-            back.expand(chosen);
-        }
-        const std::size_t limit = first + stateLimit;
-        for (std::size_t i = first; i < back.states.size() && back.states.size() < limit; ++i)
-            back.expand(static_cast<std::uint32_t>(i));
-        if (back.states.size() == first) break;
-
-        // the positions with the most crates away from their goals, and of
-        // those the deepest; or, with a weight on it, among the last few
-        // depths those whose pushes most exceed what the solver's lower
-        // bound sees
-        const int maxDepth = back.states.depth.back();
-        if (shape.rounds <= 1 && maxDepth < std::max(2, k)) return std::nullopt;
-        const int lowest = shape.gapWeight > 0 ? std::max(0, maxDepth - 4) : maxDepth;
-        std::vector<std::uint32_t> candidates;
-        double bestKey = -1e9;
-        int bestOff = -1;
-        for (std::size_t i = back.states.size(); i-- > first && back.states.depth[i] >= lowest;) {
-            const auto* st = back.states.at(i);
-            const int depth = back.states.depth[i];
-            double key = depth;
-            if (shape.gapWeight > 0) {
-                if (distances.empty()) distances = goalDistances(f);
-                const int h = matchedDistance(distances, st, k);
-                // the first search's depths are the fewest pushes; later ones
-                // only bound them from above, so there the crates' distance
-                // from the goals counts instead
-                key = round == 0 ? depth + shape.gapWeight * (depth - h) : 3.0 * h + (depth - back.states.depth[chosen]);
-            }
-            int off = 0;
-            for (int j = 0; j < k; ++j) off += !f.goal[st[j]];
-            if (off > bestOff || (off == bestOff && key > bestKey)) candidates.clear(), bestKey = key, bestOff = off;
-            if (key == bestKey && off == bestOff) candidates.push_back(static_cast<std::uint32_t>(i));
-        }
-        chosen = candidates[rng() % candidates.size()];
-    }
     if (back.states.depth[chosen] < std::max(2, k)) return std::nullopt;
     const auto* start = back.states.at(chosen);
     if (shape.allCratesOff)
@@ -588,7 +517,7 @@ std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& 
     if (manCells.empty()) return std::nullopt;
     const int man = manCells[rng() % manCells.size()];
 
-    Grid layout = *room;
+    Grid layout = room;
     for (int i = 0; i < BoardCells; ++i)
         if (f.goal[i]) layout.raw(i) = Goal;
     for (int j = 0; j < k; ++j) layout.raw(start[j]) = f.goal[start[j]] ? CrateOnGoal : Crate;
@@ -598,7 +527,6 @@ std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& 
     GeneratedLevel level;
     level.crates = k;
     level.searchStates = back.states.size();
-    if (distances.empty()) distances = goalDistances(f);
     level.boundGap = back.states.depth[chosen] - matchedDistance(distances, start, k);
     level.fewest = shape.rounds <= 1;
     PlayPosition pos = setUpPosition(layout);
@@ -640,6 +568,142 @@ std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& 
     level.floorCells = 0;
     for (int i = 0; i < BoardCells; ++i) level.floorCells += layout.raw(i) >= tovrik::Floor;
     return level;
+}
+
+}  // namespace
+
+std::vector<GeneratedLevel> generateLevels(std::mt19937& rng, const RoomShape& shape, std::size_t stateLimit,
+                                           int choices) {
+    const int k = shape.crates;
+    if (k < 1 || k > MaxCrates) return {};
+    auto room = buildRoom(rng, shape);
+    if (!room) return {};
+    std::vector<int> floors;
+    for (int i = 0; i < BoardCells; ++i)
+        if (room->raw(i) == tovrik::Floor) floors.push_back(i);
+    if (static_cast<int>(floors.size()) < 3 * k + 5) return {};
+
+    std::shuffle(floors.begin(), floors.end(), rng);
+    if (shape.goals == GoalStyle::Room && !goalRoom(*room, floors, k, rng)) return {};
+    Grid withGoals = *room;
+    std::array<std::uint16_t, MaxCrates + 1> s{};
+    for (int i = 0; i < k; ++i) {
+        withGoals.raw(floors[static_cast<std::size_t>(i)]) = Goal;
+        s[i] = static_cast<std::uint16_t>(floors[static_cast<std::size_t>(i)]);
+    }
+    sortCrates(s.data(), k);
+    const Cells f(withGoals);
+    Search back(f, Way::Pull, k);
+
+    // every area the man could finish in is a starting point of the pulls
+    back.markCrates(s.data());
+    std::array<bool, BoardCells> covered{};
+    for (int c : floors) {
+        if (back.crateAt[c] == back.crateStamp || covered[c]) continue;
+        back.reach.flood(f, back.crateAt, back.crateStamp, c);
+        for (int q = 0; q < back.reach.count; ++q) covered[back.reach.cells[q]] = true;
+        s[k] = static_cast<std::uint16_t>(back.reach.topLeft);
+        back.states.insert(s.data(), 0xffffffffu, 0, 0, 0);
+    }
+    // each round searches on from the position the last one chose, so the
+    // pulls go deeper than one search of that size reaches
+    std::uint32_t chosen = 0;
+    std::vector<std::uint32_t> picks;
+    const auto distances = goalDistances(f);
+    for (int round = 0; round < std::max(1, shape.rounds); ++round) {
+        std::size_t first = 0;
+        if (round > 0) {
+            first = back.states.size();
+            back.expand(chosen);
+        }
+        const std::size_t limit = first + stateLimit;
+        for (std::size_t i = first; i < back.states.size() && back.states.size() < limit; ++i)
+            back.expand(static_cast<std::uint32_t>(i));
+        if (back.states.size() == first) break;
+
+        // the positions with the most crates away from their goals, and of
+        // those the deepest; or, with a weight on it, among the last few
+        // depths those whose pushes most exceed what the solver's lower
+        // bound sees
+        auto offGoals = [&](std::size_t i) {
+            int off = 0;
+            for (int j = 0; j < k; ++j) off += !f.goal[back.states.at(i)[j]];
+            return off;
+        };
+        int maxDepth = back.states.depth.back();
+        // only the positions with every crate off its goal count, however
+        // deep the others go
+        std::size_t last = back.states.size();
+        if (shape.deepestAllOff) {
+            while (last > first && offGoals(last - 1) < k) --last;
+            if (last == first) return {};
+            maxDepth = back.states.depth[last - 1];
+        }
+        if (shape.rounds <= 1 && maxDepth < std::max(2, k)) return {};
+        const int lowest = shape.gapWeight > 0 ? std::max(0, maxDepth - 4) : maxDepth;
+        const int lastDepth = back.states.depth[chosen];  // of the last round's start
+        auto keyOf = [&](std::size_t i) {
+            const int depth = back.states.depth[i];
+            if (shape.gapWeight <= 0) return static_cast<double>(depth);
+            const int h = matchedDistance(distances, back.states.at(i), k);
+            // the first search's depths are the fewest pushes; later ones
+            // only bound them from above, so there the crates' distance
+            // from the goals counts instead
+            return round == 0 ? depth + shape.gapWeight * (depth - h) : 3.0 * h + (depth - lastDepth);
+        };
+        struct Ranked {
+            int off;
+            double key;
+            std::uint32_t index;
+        };
+        std::vector<Ranked> ranked;  // the deepest first
+        for (std::size_t i = last; i-- > first && back.states.depth[i] >= lowest;) {
+            const int off = offGoals(i);
+            if (shape.deepestAllOff && off < k) continue;
+            ranked.push_back({off, keyOf(i), static_cast<std::uint32_t>(i)});
+        }
+        std::vector<std::uint32_t> candidates;
+        double bestKey = -1e9;
+        int bestOff = -1;
+        for (const auto& r : ranked) {
+            if (r.off > bestOff || (r.off == bestOff && r.key > bestKey)) candidates.clear(), bestKey = r.key, bestOff = r.off;
+            if (r.key == bestKey && r.off == bestOff) candidates.push_back(r.index);
+        }
+        chosen = candidates[rng() % candidates.size()];
+        // several starts from the last search, the best first: the caller
+        // keeps the one that plays hardest
+        if (choices > 1 && round + 1 >= std::max(1, shape.rounds)) {
+            std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+                return a.off != b.off ? a.off > b.off : a.key > b.key;
+            });
+            // one start for each layout of the crates: the man's area alone
+            // makes no new puzzle
+            std::set<std::vector<std::uint16_t>> crateSets;
+            picks.assign(1, chosen);
+            crateSets.insert(std::vector<std::uint16_t>(back.states.at(chosen), back.states.at(chosen) + k));
+            for (const auto& r : ranked) {
+                if (static_cast<int>(picks.size()) >= choices) break;
+                const auto* st = back.states.at(r.index);
+                if (crateSets.insert(std::vector<std::uint16_t>(st, st + k)).second) picks.push_back(r.index);
+            }
+        }
+    }
+    if (picks.empty()) picks.push_back(chosen);
+    std::vector<GeneratedLevel> made;
+    for (const std::uint32_t pick : picks)
+        if (auto level = realise(rng, shape, *room, f, back, distances, pick)) made.push_back(std::move(*level));
+    return made;
+}
+
+std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& shape, std::size_t stateLimit) {
+    auto made = generateLevels(rng, shape, stateLimit, 1);
+    if (made.empty()) return std::nullopt;
+    return std::move(made.front());
+}
+
+solver::Result scoringSearch(const Grid& layout, solver::Mode mode, solver::Limits limits) {
+    limits.features = ScoringFeatures;
+    return solver::solve(layout, mode, limits);
 }
 
 std::optional<int> fewestPushes(const Grid& layout, std::size_t stateLimit) {

@@ -35,6 +35,9 @@ struct RoomShape {
     GoalStyle goals = GoalStyle::Scattered;
     bool mirrored = false;  // the walls the same on the left and the right
     bool allCratesOff = false;  // every crate starts off the goals, so every one is pushed
+    // the start is the deepest of the positions with every crate off its
+    // goal, rather than of all positions
+    bool deepestAllOff = false;
 };
 
 struct GeneratedLevel {
@@ -59,10 +62,20 @@ std::optional<Grid> buildRoom(std::mt19937& rng, const RoomShape& shape);
 // no puzzle worth keeping (too easy, too long, not enough room).
 std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& shape,
                                             std::size_t stateLimit = 400000);
+// Up to `choices` levels in one room, from the starts the backward search
+// rates best, each with a different layout of the crates.
+std::vector<GeneratedLevel> generateLevels(std::mt19937& rng, const RoomShape& shape, std::size_t stateLimit,
+                                           int choices);
 
 // Shortest number of pushes that solves the level, by breadth-first search
 // over pushes; nullopt when the search exceeded the state limit, -1 when the
 // level cannot be solved.
+// The solver as it rates a level: the positions its fast search expands are
+// the level's difficulty, and its exact search proves the fewest pushes. The
+// generator and the checks on the shipped set both go through here, so both
+// measure with the same search.
+solver::Result scoringSearch(const Grid& layout, solver::Mode mode, solver::Limits limits);
+
 std::optional<int> fewestPushes(const Grid& layout, std::size_t stateLimit = 2000000);
 
 }  // namespace tovrik::levelgen
