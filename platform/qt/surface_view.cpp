@@ -4,9 +4,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "platform/qt/qt_sheets.h"
 
 namespace tovrik {
+
+namespace {
+// Two rows of cells across the whole board.
+constexpr int BandPixels = 640 * 64;
+}  // namespace
 
 SurfaceView::SurfaceView(Surface* surface, QWidget* parent) : QWidget(parent), surface_(surface) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -15,7 +22,13 @@ SurfaceView::SurfaceView(Surface* surface, QWidget* parent) : QWidget(parent), s
 void SurfaceView::showChanges() {
     if (!surface_) return;
     const Rect r = surface_->takeDirty();
-    if (!r.empty()) repaint(r.x, r.y, r.w, r.h);
+    if (r.empty()) return;
+    // Qt keeps, for as long as the window lives, a copy buffer the size of the
+    // largest piece it ever sent the X server without a shared picture: a new
+    // board goes in bands of a few cell rows, so that buffer stays a band's
+    // size instead of the board's. A step's cells are far below one band.
+    const int rows = std::max(1, BandPixels / r.w);
+    for (int y = r.y; y < r.y + r.h; y += rows) repaint(r.x, y, r.w, std::min(rows, r.y + r.h - y));
 }
 
 void SurfaceView::paintEvent(QPaintEvent* event) {
@@ -33,6 +46,9 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
         painter.drawImage(r, image, r);
     }
 }
+
+void SurfaceView::focusInEvent(QFocusEvent*) {}
+void SurfaceView::focusOutEvent(QFocusEvent*) {}
 
 void SurfaceView::mousePressEvent(QMouseEvent* event) {
     if (onMousePress) onMousePress(event);

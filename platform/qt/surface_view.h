@@ -26,6 +26,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The view draws no focus frame, so the keyboard coming or going repaints
+    // nothing: Qt's default would send the whole board to the X server again.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Surface* surface_;

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "driver.h"
 #include "qt_fixture.h"
@@ -70,10 +71,14 @@ class PaintSpy : public QObject {
 public:
     explicit PaintSpy(QWidget* w) { w->installEventFilter(this); }
     QRegion painted;
+    std::vector<QRect> paints;  // what each paint covered, in turn
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        if (e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(e)->region();
+            paints.push_back(static_cast<QPaintEvent*>(e)->region().boundingRect());
+        }
         return false;
     }
 };
@@ -97,6 +102,35 @@ TEST(QtWindow, AStepRepaintsOnlyItsTwoCellsAndTheStepCounter) {
     g.window->sync();
     QTest::qWait(350);
     EXPECT_TRUE(spy.painted.isEmpty());
+}
+
+// Without a picture shared with the X server, Qt keeps a copy buffer as large
+// as the largest piece of the window it ever sent: the board must never go as
+// one piece once the window is up, neither for the keyboard nor for a new board.
+TEST(QtWindow, TheFocusRepaintsNothingAndAWholeNewBoardGoesInBands) {
+    QtGame g(record({"#######", "#@    #", "#######"}, 3, 3));
+    ASSERT_TRUE(g.start());
+    QApplication::processEvents();
+    QWidget* board = g.window->boardView();
+    QWidget* level = g.window->findChild<QWidget*>("pic_Level");
+    ASSERT_TRUE(level && board->hasFocus());
+    PaintSpy spy(board);
+    level->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(level->hasFocus());
+    board->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(spy.painted.isEmpty()) << "the focus repainted " << spy.painted.boundingRect().height() << " rows";
+
+    g.window->run([&] {
+        g.game.image.markDirty({0, 0, g.game.image.width, g.game.image.height});
+        refreshMain(g.game);
+    });
+    QApplication::processEvents();
+    // Everything but the two counters, which lie over the board.
+    const QRegion whole = QRegion(0, 0, 640, 442) - QRegion(8, 16, 52, 23) - QRegion(576, 16, 52, 23);
+    EXPECT_EQ(whole - spy.painted, QRegion()) << "left out: " << (whole - spy.painted).boundingRect().y();
+    ASSERT_GT(spy.paints.size(), 1u);
+    for (const QRect& piece : spy.paints) EXPECT_LE(piece.width() * piece.height(), 640 * 64) << piece.y();
 }
 
 TEST(QtWindow, WhatAHandlerDrewIsOnTheBoardWhileItsMessageBoxWaits) {
