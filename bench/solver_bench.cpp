@@ -50,6 +50,7 @@ void report(const char* name, Tally& t) {
 
 int main(int argc, char** argv) {
     solver::Features features;
+    std::size_t memory = std::size_t{1} << 30;
     std::vector<char*> plain{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
         else if (a == "--without=patterns") features.patterns = false;
         else if (a == "--without=restarts") features.restarts = false;
         else if (a == "--without=reach") features.reachBound = false;
+        else if (a == "--without=compact") features.compact = false;
+        else if (a.starts_with("--memory=")) memory = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));
         else if (a.starts_with("--")) {
             std::fprintf(stderr, "tovrik_solver_bench: unknown option %s\n", a.c_str());
             return 1;
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
         for (auto mode : {solver::Mode::Fast, solver::Mode::PushOptimal}) {
             if (mode == solver::Mode::PushOptimal && crates > 6) continue;
             Tally& t = mode == solver::Mode::Fast ? fast : optimal;
-            const auto r = solver::solve(layout, mode, {limit, std::size_t{1} << 30, 0, features});
+            const auto r = solver::solve(layout, mode, {limit, memory, 0, features});
             ++t.tried;
             t.seconds.push_back(r.seconds);
             t.totalSeconds += r.seconds;

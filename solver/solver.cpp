@@ -38,18 +38,24 @@ struct Bits {
 
 // One position: the crates, and the man as the top-left cell of the area he
 // can reach, so positions that differ only in where he stands inside one area
-// are the same position.
+// are the same position. The crates themselves are kept apart (the same index
+// in the search's crate sets), or not at all when the storage is compact:
+// then they follow from the start and the pushes along the parents.
 struct Node {
-    Bits crates;
     std::uint64_t crateKey;  // Zobrist key of the crates alone
     std::uint32_t parent;
     std::uint16_t man;
     std::uint16_t g;  // pushes from the start
     std::uint16_t h;  // lower bound on the pushes still needed
     std::uint16_t pushFrom;  // the crate's cell before the push that made this position
+    std::uint16_t pushTo;    // and after it
     std::uint8_t pushDir;  // 0-3 one push; 4-7 on through a tunnel, 8-11 on into a goal room, the last push pushDir % 4
     std::uint8_t closed;
 };
+
+// Compact storage remembers the crates of this many positions last expanded,
+// by index: a position's parent is nearly always among them.
+constexpr std::size_t CrateCacheSize = std::size_t{1} << 14;
 
 struct Entry {
     std::uint32_t node;
@@ -118,6 +124,10 @@ struct GoalRoom {
 // for every level. Each search starts small and grows it as it needs.
 struct Workspace {
     Blocks<Node> nodes;
+    Blocks<Bits> crates;  // each position's crates, unless the storage is compact
+    std::vector<std::uint32_t> cacheTag;  // node index + 1, 0 empty
+    std::vector<Bits> cacheCrates;
+    std::vector<std::uint32_t> chain;
     Blocks<Entry> entries;
     std::vector<std::uint32_t> table;  // node index + 1, 0 empty
     std::vector<std::uint32_t> buckets;  // head entry + 1 of each priority
@@ -130,6 +140,7 @@ struct Workspace {
     static constexpr std::size_t KeepBytes = std::size_t{8} << 20;
     void trim() {
         nodes.trim(KeepBytes);
+        crates.trim(KeepBytes);
         entries.trim(KeepBytes);
         if (table.capacity() * sizeof(std::uint32_t) > KeepBytes) std::vector<std::uint32_t>().swap(table);
     }
@@ -142,6 +153,10 @@ public:
           limits_(limits),
           layout_(layout),
           nodes_(ws.nodes),
+          crateSets_(ws.crates),
+          cacheTag_(ws.cacheTag),
+          cacheCrates_(ws.cacheCrates),
+          chain_(ws.chain),
           table_(ws.table),
           entries_(ws.entries),
           buckets_(ws.buckets),
@@ -180,7 +195,8 @@ private:
     void learnPattern(const Bits& crates, int man);
     bool patternDead(const Bits& crates, int moved, int man) const;
     void precomputePatterns();
-    std::uint32_t find(std::uint64_t key, const Bits& crates, std::uint16_t man) const;
+    std::uint32_t find(std::uint64_t key, std::uint64_t crateKey, const Bits& crates, std::uint16_t man) const;
+    Bits cratesOf(std::uint32_t idx);
     void insertKey(std::uint64_t key, std::uint32_t idx);
     std::size_t bytesInUse() const;
     bool roomForNode();
@@ -262,6 +278,12 @@ private:
 
     // the search's memory, grown within the limit as positions are found
     Blocks<Node>& nodes_;
+    Blocks<Bits>& crateSets_;
+    bool compact_ = false;
+    Bits start_;  // the crates of the first position
+    std::vector<std::uint32_t>& cacheTag_;
+    std::vector<Bits>& cacheCrates_;
+    std::vector<std::uint32_t>& chain_;
     std::size_t nodeCount_ = 0;
     std::vector<std::uint32_t>& table_;
     std::size_t tableSize_ = 0;
@@ -970,14 +992,39 @@ void Search::precomputePatterns() {
     }
 }
 
-std::uint32_t Search::find(std::uint64_t key, const Bits& crates, std::uint16_t man) const {
+std::uint32_t Search::find(std::uint64_t key, std::uint64_t crateKey, const Bits& crates, std::uint16_t man) const {
     const std::size_t mask = tableSize_ - 1;
     for (std::size_t h = key & mask;; h = (h + 1) & mask) {
         const std::uint32_t v = table_[h];
         if (v == 0) return None;
         const Node& n = nodes_[v - 1];
-        if (n.man == man && n.crates == crates) return v - 1;
+        if (n.man == man && (compact_ ? n.crateKey == crateKey : crateSets_[v - 1] == crates)) return v - 1;
     }
+}
+
+// The crates of a position: kept whole, or replayed from the nearest
+// position up its parents whose crates are still remembered.
+Bits Search::cratesOf(std::uint32_t idx) {
+    if (!compact_) return crateSets_[idx];
+    chain_.clear();
+    Bits b = start_;
+    for (std::uint32_t i = idx; i != 0; i = nodes_[i].parent) {
+        const std::size_t slot = i & (CrateCacheSize - 1);
+        if (cacheTag_[slot] == i + 1) {
+            b = cacheCrates_[slot];
+            break;
+        }
+        chain_.push_back(i);
+    }
+    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+        const Node& n = nodes_[*it];
+        b.reset(n.pushFrom);
+        b.set(n.pushTo);
+    }
+    const std::size_t slot = idx & (CrateCacheSize - 1);
+    cacheTag_[slot] = idx + 1;
+    cacheCrates_[slot] = b;
+    return b;
 }
 
 void Search::insertKey(std::uint64_t key, std::uint32_t idx) {
@@ -989,7 +1036,8 @@ void Search::insertKey(std::uint64_t key, std::uint32_t idx) {
 
 std::size_t Search::bytesInUse() const {
     auto blocks = [](std::size_t n, std::size_t size) { return (n + size - 1) / size; };
-    return blocks(nodeCount_, Blocks<Node>::BlockSize) * Blocks<Node>::BlockBytes +
+    const std::size_t cache = compact_ ? CrateCacheSize * (sizeof(Bits) + sizeof(std::uint32_t)) : 0;
+    return cache + blocks(nodeCount_, Blocks<Node>::BlockSize) * (Blocks<Node>::BlockBytes + (compact_ ? 0 : Blocks<Bits>::BlockBytes)) +
            blocks(entryCount_, Blocks<Entry>::BlockSize) * Blocks<Entry>::BlockBytes +
            tableSize_ * sizeof(std::uint32_t);
 }
@@ -999,8 +1047,10 @@ std::size_t Search::bytesInUse() const {
 bool Search::roomForNode() {
     if (nodeCount_ >= None - 1) return false;
     if (nodeCount_ % Blocks<Node>::BlockSize == 0) {
-        if (bytesInUse() + Blocks<Node>::BlockBytes > limits_.memoryBytes) return false;
+        const std::size_t block = Blocks<Node>::BlockBytes + (compact_ ? 0 : Blocks<Bits>::BlockBytes);
+        if (bytesInUse() + block > limits_.memoryBytes) return false;
         if (nodes_.capacity() <= nodeCount_ && !nodes_.addBlock()) return false;
+        if (!compact_ && crateSets_.capacity() <= nodeCount_ && !crateSets_.addBlock()) return false;
     }
     if (2 * (nodeCount_ + 1) > tableSize_) {
         if (bytesInUse() + tableSize_ * sizeof(std::uint32_t) > limits_.memoryBytes) return false;
@@ -1060,9 +1110,7 @@ std::string Search::movesTo(std::uint32_t idx, int& pushes, bool toSolved) {
                 const auto v = pos.board.raw(c);
                 if ((v == Crate || v == CrateOnGoal) && c != n.pushFrom) others.set(c);
             }
-            int to = -1;
-            for (int c = 0; c < BoardCells && to < 0; ++c)
-                if (n.crates.test(c) && !others.test(c)) to = c;
+            const int to = others.test(n.pushTo) ? -1 : n.pushTo;
             const int from = n.pushFrom;
             // a crate sent into a goal room went by the room's own cells
             if (n.pushDir >= 8 && to >= 0 && roomOf_[to] >= 0) crateArea_ = &rooms_[static_cast<std::size_t>(roomOf_[to])].area;
@@ -1143,6 +1191,12 @@ Result Search::run() {
     }
     if (solved(start)) return finish(Verdict::Solved);
 
+    compact_ = features_.compact && mode_ == Mode::Fast;
+    start_ = start;
+    if (compact_) {
+        cacheTag_.assign(CrateCacheSize, 0);
+        cacheCrates_.resize(CrateCacheSize);
+    }
     tableSize_ = 4096;
     table_.assign(tableSize_, 0);
     if (!roomForNode()) {
@@ -1169,7 +1223,8 @@ Result Search::run() {
     std::uint64_t startKey = 0;
     for (int i = 0; i < BoardCells; ++i)
         if (start.test(i)) startKey ^= zCrate_[i];
-    nodes_[0] = Node{start, startKey, None, static_cast<std::uint16_t>(topLeft_), 0, static_cast<std::uint16_t>(h0), 0, 0, 0};
+    nodes_[0] = Node{startKey, None, static_cast<std::uint16_t>(topLeft_), 0, static_cast<std::uint16_t>(h0), 0, 0, 0, 0};
+    if (!compact_) crateSets_[0] = start;
     nodeCount_ = 1;
     insertKey(startKey ^ zMan_[topLeft_], 0);
     enqueue(0, 0, priority(0, h0));
@@ -1193,7 +1248,7 @@ Result Search::run() {
         }
         // a level solved in a few positions is not worth the pairs' searches
         if (patternsOn_ && r.nodes == PairsAfter) precomputePatterns();
-        const Bits crates = cur.crates;
+        const Bits crates = cratesOf(idx);
         const std::uint64_t crateKey = cur.crateKey;
         const std::uint16_t g = static_cast<std::uint16_t>(cur.g + 1);
         flood(crates, cur.man);
@@ -1272,13 +1327,14 @@ Result Search::run() {
                 const auto man = static_cast<std::uint16_t>(topLeftOf(child, manCell));
                 const std::uint64_t childCrates = crateKey ^ zCrate_[c] ^ zCrate_[to];
                 const std::uint64_t key = childCrates ^ zMan_[man];
-                const std::uint32_t known = find(key, child, man);
+                const std::uint32_t known = find(key, childCrates, child, man);
                 if (known != None) {
                     Node& k = nodes_[known];
                     if (mode_ == Mode::PushOptimal && !k.closed && gc < k.g) {
                         k.g = gc;
                         k.parent = idx;
                         k.pushFrom = static_cast<std::uint16_t>(c);
+                        k.pushTo = static_cast<std::uint16_t>(to);
                         k.pushDir = dir;
                         if (!enqueue(known, gc, priority(gc, k.h))) return finish(Verdict::Unknown);
                     }
@@ -1291,8 +1347,9 @@ Result Search::run() {
                     return finish(Verdict::Unknown);
                 }
                 const auto ni = static_cast<std::uint32_t>(nodeCount_++);
-                nodes_[ni] = Node{child, childCrates, idx, man, gc, static_cast<std::uint16_t>(h),
-                                  static_cast<std::uint16_t>(c), dir, 0};
+                nodes_[ni] = Node{childCrates, idx, man, gc, static_cast<std::uint16_t>(h),
+                                  static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(to), dir, 0};
+                if (!compact_) crateSets_[ni] = child;
                 insertKey(key, ni);
                 if (h == 0 && solved(child)) {
                     // the bound is consistent, so the first solved position met
@@ -1304,6 +1361,8 @@ Result Search::run() {
             }
         }
     }
+    // a position lost to a key shared with another proves nothing
+    if (compact_) restricted_ = true;
     return finish(Verdict::Unsolvable);
 }
 
@@ -1396,12 +1455,14 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
     whole.goalRooms = false;
     whole.tunnels = false;
     Result r;
+    Features last = limits.features;  // what the search that gave r left out
     if (mode == Mode::Fast && whole != limits.features) {
         Limits first = limits;
         first.features = whole;
         first.nodes = limits.nodes != 0 ? std::max<std::uint64_t>(1, limits.nodes / 4) : PlainFirst;
         first.seconds = limits.seconds / 4;
         r = runOnce(layout, mode, first, ws, restricted, &frontier);
+        last = whole;
         const bool stoppedByUs =
             r.verdict == Verdict::Unknown && (first.nodes != limits.nodes || !r.nodeLimitHit) && elapsedOk(r, limits);
         if (stoppedByUs) {
@@ -1411,19 +1472,24 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
             second.seconds += r.seconds;
             second.memoryLimitHit |= r.memoryLimitHit;
             r = second;
+            last = limits.features;
         }
     } else {
         r = runOnce(layout, mode, limits, ws, restricted, &frontier);
     }
-    if (r.verdict == Verdict::Unsolvable && restricted) {
-        // only the whole search can prove there is none
+    // Only the whole search can prove there is none. It tries every push with
+    // compact positions first (a solution fits in less memory), then, if the
+    // queue runs dry again, once more with every position kept whole.
+    for (Features next = whole; r.verdict == Verdict::Unsolvable && restricted;) {
+        if (last == next) next.compact = false;
         Limits rest = remaining(limits, r);
-        rest.features = whole;
+        rest.features = next;
         Result again = runOnce(layout, mode, rest, ws, restricted, &frontier);
         again.nodes += r.nodes;
         again.seconds += r.seconds;
         again.memoryLimitHit |= r.memoryLimitHit;
         r = again;
+        last = next;
     }
     return r;
 }

@@ -29,7 +29,12 @@ struct Features {
     // fast mode, the memory full: carry on from the most promising positions
     // still open, the rest forgotten (no longer a proof when none is found)
     bool restarts = true;
-    static constexpr Features classic() { return {false, false, false, false, false}; }
+    // fast mode: a position is kept as a 64-bit key of its crates, the man's
+    // area and the push that made it, its crates rebuilt from its parents'
+    // pushes; two positions of one key are taken for one, so an empty queue
+    // is searched again with every position kept whole before it counts as a proof
+    bool compact = true;
+    static constexpr Features classic() { return {false, false, false, false, false, false}; }
     bool operator==(const Features&) const = default;
 };
 

@@ -229,6 +229,25 @@ TEST(Solver, FastModeOutOfMemoryCarriesOnFromTheBestOpenPositions) {
     EXPECT_TRUE(stopped.memoryLimitHit);
 }
 
+// Positions kept as keys and pushes take about half the memory of whole
+// ones: in 3.5 MB a level of 17 crates is solved with room to spare, while
+// the search that keeps every position whole runs out a few positions short.
+TEST(Solver, CompactPositionsFitALevelTheWholeOnesDoNot) {
+    LevelFile file;
+    ASSERT_TRUE(file.open(std::filesystem::path(TOVRIK_SOURCE_DIR) / "bench/data/big.tvk"));
+    const Grid g = decodeRecord(file.record(20));
+    solver::Limits limits{600.0, std::size_t{7} << 19, 0};
+    limits.features.tunnels = limits.features.goalRooms = limits.features.restarts = false;
+    const auto compact = solver::solve(g, solver::Mode::Fast, limits);
+    ASSERT_EQ(compact.verdict, solver::Verdict::Solved);
+    EXPECT_FALSE(compact.memoryLimitHit);
+    EXPECT_TRUE(solves(g, compact.moves));
+    limits.features.compact = false;
+    const auto whole = solver::solve(g, solver::Mode::Fast, limits);
+    EXPECT_EQ(whole.verdict, solver::Verdict::Unknown);
+    EXPECT_TRUE(whole.memoryLimitHit);
+}
+
 // The bound after one crate moves, from the kept assignment, against a
 // fresh solve: square and wide matrices, some pairs with no path at all.
 TEST(Solver, AssignmentAfterOneColumnChangesMatchesAFreshSolve) {
