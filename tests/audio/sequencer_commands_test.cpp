@@ -80,6 +80,8 @@ TEST_F(SequencerCommandsTest, AcceptsTheGamesStringsAndRefusesEveryOther) {
     const Case cases[] = {
         {"PLAY SQ1 FROM 0", kSequencerOk},
         {"play sq1 from 0", kSequencerOk},
+        {"\tPLAY\vSQ1\fFROM 0\r\n", kSequencerOk},
+        {"PLAY SQ1 FROM 0\xa0", kSequencerBadSyntax},
         {"  STOP   SQ1 ", kSequencerOk},
         {"STATUS Sq1 MODE", kSequencerOk},
         {"", kSequencerUnknownCommand},

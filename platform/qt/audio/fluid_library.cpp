@@ -9,7 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <sstream>
+
+#include "sequencer_commands.h"
 
 namespace tovrik::audio {
 namespace {
@@ -63,8 +64,7 @@ std::string environment(const char* name) {
 bool soundServerMayPlay() {
     const std::string servers = environment("PULSE_SERVER");
     if (!servers.empty()) {
-        std::istringstream list(servers);
-        for (std::string s; list >> s;) {
+        for (std::string s : blankSeparated(servers)) {
             if (s.front() == '{') s.erase(0, std::min(s.size(), s.find('}') + 1));  // for one machine only
             if (s.rfind("unix:", 0) == 0) s.erase(0, 5);
             if (s.empty() || s.front() != '/') return true;  // over the network: only trying tells

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +16,17 @@ std::string upper(std::string s) {
 
 }  // namespace
 
+std::vector<std::string> blankSeparated(std::string_view text) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    std::vector<std::string> words;
+    for (std::size_t at = text.find_first_not_of(blanks); at != std::string_view::npos;) {
+        const std::size_t end = std::min(text.find_first_of(blanks, at), text.size());
+        words.emplace_back(text.substr(at, end - at));
+        at = text.find_first_not_of(blanks, end);
+    }
+    return words;
+}
+
 SequencerCommands::SequencerCommands(std::unique_ptr<SequencerBackEnd> backEnd) : backEnd_(std::move(backEnd)) {}
 
 SequencerCommands::~SequencerCommands() {
@@ -24,9 +34,7 @@ SequencerCommands::~SequencerCommands() {
 }
 
 int SequencerCommands::send(const std::string& command, std::string& reply) {
-    std::istringstream in(command);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    const std::vector<std::string> words = blankSeparated(command);
     if (words.empty()) return kSequencerUnknownCommand;
 
     const std::string verb = upper(words[0]);

@@ -7,8 +7,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tovrik::audio {
+
+// The words of a command or a list: what blanks (space, tab, line ends,
+// vertical tab, form feed) separate. Read without a string stream, whose
+// first use sets up the C++ library's whole locale, pages the game never needs.
+std::vector<std::string> blankSeparated(std::string_view text);
 
 // Plays whole MIDI files; one id per opened file.
 class SequencerBackEnd {
