@@ -129,6 +129,9 @@ bool readAt(int fd, std::int64_t offset, std::size_t count, std::string& out) {
         got += static_cast<std::size_t>(n);
     }
     out.resize(got);
+    // The buffer grew in steps of up to 64 KB; what is kept (a piece of music
+    // for the whole game) keeps only its own bytes.
+    if (out.capacity() - got > 4096) out.shrink_to_fit();
     return true;
 }
 
