@@ -15,8 +15,11 @@
 namespace tovrik::levelgen {
 
 // The solver's refinements the generator scores candidate levels with: the
-// shipped set is measured in the positions of exactly this search.
-inline constexpr solver::Features ScoringFeatures = solver::Features::classic();
+// shipped set is measured in the positions of exactly this search, every
+// refinement on, so its difficulty is that of the game's own fast search.
+// A change to what the default search visits changes what the generator
+// picks: the shipped set is then made again.
+inline constexpr solver::Features ScoringFeatures = solver::Features{};
 
 // Where the goals go: anywhere on the floor, or together in one goal room,
 // each goal beside another.
