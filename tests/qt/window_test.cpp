@@ -93,7 +93,8 @@ TEST(QtWindow, AStepRepaintsOnlyItsTwoCellsAndTheStepCounter) {
     // The man goes from window cell (4, 4) to (5, 4); the step counter lies over the board at (576, 16).
     const QRegion cells(4 * 32, 4 * 32, 2 * 32, 32);
     const QRegion allowed = cells + QRegion(576, 16, 52, 23);
-    EXPECT_TRUE(spy.painted.contains(cells.boundingRect()));
+    // Both cells whole: QRegion::contains(QRect) would pass on any overlap.
+    EXPECT_EQ(cells - spy.painted, QRegion()) << "part of the two cells was not painted";
     EXPECT_EQ(spy.painted - allowed, QRegion()) << "painted beyond the step: " << spy.painted.boundingRect().width();
 
     // With no crate on a goal, the goal timer's ticks show nothing new.
