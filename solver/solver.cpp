@@ -288,7 +288,11 @@ private:
     std::vector<std::uint32_t>& table_;
     std::size_t tableSize_ = 0;
     Blocks<Entry>& entries_;
-    std::size_t entryCount_ = 0;
+    std::size_t entryCount_ = 0;  // entries handed out, taken ones included
+    // Compact storage hands the entries of positions taken from the queue
+    // out again: once most positions are expanded, nearly every entry ever
+    // made is one of them. Entry + 1 of the first, 0 none.
+    std::uint32_t freeEntry_ = 0;
     std::vector<std::uint32_t>& buckets_;
     int cursor_ = 0;
     bool memoryOut_ = false;
@@ -1074,12 +1078,18 @@ bool Search::roomForEntry() {
 }
 
 bool Search::enqueue(std::uint32_t node, std::uint16_t g, int priority) {
-    if (!roomForEntry()) {
-        memoryOut_ = true;
-        return false;
+    std::uint32_t e = 0;
+    if (freeEntry_ != 0) {
+        e = freeEntry_ - 1;
+        freeEntry_ = entries_[e].next;
+    } else {
+        if (!roomForEntry()) {
+            memoryOut_ = true;
+            return false;
+        }
+        e = static_cast<std::uint32_t>(entryCount_++);
     }
     priority = std::clamp(priority, 0, static_cast<int>(buckets_.size()) - 1);
-    const auto e = static_cast<std::uint32_t>(entryCount_++);
     entries_[e] = Entry{node, buckets_[static_cast<std::size_t>(priority)], g};
     buckets_[static_cast<std::size_t>(priority)] = e + 1;
     cursor_ = std::min(cursor_, priority);
@@ -1233,10 +1243,15 @@ Result Search::run() {
         while (cursor_ < static_cast<int>(buckets_.size()) && buckets_[static_cast<std::size_t>(cursor_)] == 0) ++cursor_;
         if (cursor_ >= static_cast<int>(buckets_.size())) break;
         const std::uint32_t e = buckets_[static_cast<std::size_t>(cursor_)] - 1;
-        buckets_[static_cast<std::size_t>(cursor_)] = entries_[e].next;
-        const std::uint32_t idx = entries_[e].node;
+        const Entry popped = entries_[e];
+        buckets_[static_cast<std::size_t>(cursor_)] = popped.next;
+        if (compact_) {
+            entries_[e].next = freeEntry_;
+            freeEntry_ = e + 1;
+        }
+        const std::uint32_t idx = popped.node;
         Node& cur = nodes_[idx];
-        if (cur.closed || entries_[e].g != cur.g) continue;
+        if (cur.closed || popped.g != cur.g) continue;
         cur.closed = 1;
         if ((++r.nodes & 255) == 0 && elapsed() > limits_.seconds) {
             r.timeLimitHit = true;
