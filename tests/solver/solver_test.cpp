@@ -218,7 +218,7 @@ TEST(Solver, FastModeOutOfMemoryCarriesOnFromTheBestOpenPositions) {
     LevelFile file;
     ASSERT_TRUE(file.open(std::filesystem::path(TOVRIK_SOURCE_DIR) / "bench/data/big.tvk"));
     const Grid g = decodeRecord(file.record(7));
-    solver::Limits limits{600.0, std::size_t{8} << 20, 0};
+    solver::Limits limits{600.0, std::size_t{6} << 20, 0};
     const auto carried = solver::solve(g, solver::Mode::Fast, limits);
     ASSERT_EQ(carried.verdict, solver::Verdict::Solved);
     EXPECT_TRUE(carried.memoryLimitHit);
