@@ -4,13 +4,14 @@
 #include <utility>
 
 namespace tovrik::audio {
-namespace {
 
 std::uint32_t little(std::string_view b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
     return v;
 }
+
+namespace {
 
 std::uint32_t big(std::string_view b, std::size_t at, int bytes) {
     std::uint32_t v = 0;

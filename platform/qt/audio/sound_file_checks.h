@@ -10,6 +10,10 @@
 
 namespace tovrik::audio {
 
+// The unsigned number of `bytes` bytes (at most 4) at `at`, least significant
+// first, as RIFF files store them; the caller has checked the bytes are there.
+std::uint32_t little(std::string_view b, std::size_t at, int bytes);
+
 // The bytes a whole PCM WAV file needs: the RIFF header, every chunk up to
 // and with the "data" chunk whole, a "fmt " chunk before it naming PCM of 8
 // or 16 bits, at least one channel and a non-zero rate, and samples in the

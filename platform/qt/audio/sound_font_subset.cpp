@@ -12,12 +12,6 @@
 namespace tovrik::audio {
 namespace {
 
-std::uint32_t le(std::string_view b, std::size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
 void put(std::string& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
 }
@@ -101,7 +95,7 @@ std::optional<std::string> cutPresetData(std::string_view pdta, const std::set<P
                                                        {"ibag", 4}, {"imod", 10}, {"igen", 4}, {"shdr", 46}};
     for (std::size_t at = 0; at + 8 <= pdta.size();) {
         const std::string id(pdta.substr(at, 4));
-        const std::size_t size = le(pdta, at + 4, 4);
+        const std::size_t size = little(pdta, at + 4, 4);
         if (size > pdta.size() - at - 8) return std::nullopt;
         const auto known = sizes.find(id);
         if (known != sizes.end()) {
@@ -119,12 +113,12 @@ std::optional<std::string> cutPresetData(std::string_view pdta, const std::set<P
         std::size_t first, last;
     };
     auto bagsOf = [](const Records& headers, std::size_t i, std::size_t field, const Records& bags) -> std::optional<Span> {
-        const std::size_t first = le(headers.at(i), field, 2), last = le(headers.at(i + 1), field, 2);
+        const std::size_t first = little(headers.at(i), field, 2), last = little(headers.at(i + 1), field, 2);
         if (first > last || last >= bags.count()) return std::nullopt;
         return Span{first, last};
     };
     auto partsOf = [](const Records& bags, std::size_t bag, std::size_t field, const Records& parts) -> std::optional<Span> {
-        const std::size_t first = le(bags.at(bag), field, 2), last = le(bags.at(bag + 1), field, 2);
+        const std::size_t first = little(bags.at(bag), field, 2), last = little(bags.at(bag + 1), field, 2);
         if (first > last || last >= parts.count() + 1) return std::nullopt;
         return Span{first, last};
     };
@@ -132,7 +126,7 @@ std::optional<std::string> cutPresetData(std::string_view pdta, const std::set<P
     std::vector<std::size_t> keptPresets;
     std::set<std::size_t> usedInstruments;
     for (std::size_t p = 0; p + 1 < phdr.count(); ++p) {
-        const Preset id{static_cast<int>(le(phdr.at(p), 22, 2)), static_cast<int>(le(phdr.at(p), 20, 2))};
+        const Preset id{static_cast<int>(little(phdr.at(p), 22, 2)), static_cast<int>(little(phdr.at(p), 20, 2))};
         if (!presets.count(id)) continue;
         const auto bags = bagsOf(phdr, p, 24, pbag);
         if (!bags) return std::nullopt;
@@ -140,8 +134,8 @@ std::optional<std::string> cutPresetData(std::string_view pdta, const std::set<P
             const auto gens = partsOf(pbag, z, 0, pgen);
             if (!gens) return std::nullopt;
             for (std::size_t g = gens->first; g < gens->last; ++g)
-                if (le(pgen.at(g), 0, 2) == kInstrumentGen) {
-                    const std::size_t i = le(pgen.at(g), 2, 2);
+                if (little(pgen.at(g), 0, 2) == kInstrumentGen) {
+                    const std::size_t i = little(pgen.at(g), 2, 2);
                     if (i + 1 >= inst.count()) return std::nullopt;
                     usedInstruments.insert(i);
                 }
@@ -172,8 +166,8 @@ std::optional<std::string> cutPresetData(std::string_view pdta, const std::set<P
                 put(out.bags, static_cast<std::uint32_t>(modCount), 2);
                 for (std::size_t k = g->first; k < g->last; ++k, ++genCount) {
                     std::string gen(gens.at(k));
-                    if (renumber && le(gen, 0, 2) == kInstrumentGen)
-                        setLe(gen, 2, static_cast<std::uint32_t>(renumber->at(le(gen, 2, 2))), 2);
+                    if (renumber && little(gen, 0, 2) == kInstrumentGen)
+                        setLe(gen, 2, static_cast<std::uint32_t>(renumber->at(little(gen, 2, 2))), 2);
                     out.gens += gen;
                 }
                 for (std::size_t k = m->first; k < m->last; ++k, ++modCount) out.mods += mods.at(k);
@@ -229,7 +223,7 @@ std::optional<FontSubset> cutSoundFontFile(const std::string& path, const std::s
         for (std::uint64_t at = 12; at + 12 <= static_cast<std::uint64_t>(end);) {
             const std::string head = readAt(at, 12);
             if (head.size() < 12) break;
-            const std::uint64_t size = le(head, 4, 4);
+            const std::uint64_t size = little(head, 4, 4);
             if (size > static_cast<std::uint64_t>(end) - at - 8) break;
             if (head.compare(0, 4, "LIST") == 0 && head.compare(8, 4, "pdta") == 0 && size < (16u << 20)) {
                 const std::string pdta = readAt(at + 12, static_cast<std::size_t>(size - 4));
