@@ -185,8 +185,11 @@ QAction* MainWindow::action(const std::string& name) const {
     return nullptr;
 }
 
-void MainWindow::syncTimer(QTimer& timer, const Timer& model) {
-    if (model.enabled && model.interval > 0) {
+// The goal shimmer and the music check do nothing while the window is
+// minimised, so their timers rest until it comes back instead of waking the
+// game ten times a second for nothing; coming back runs a sync that restarts them.
+void MainWindow::syncTimer(QTimer& timer, const Timer& model, bool restsWhileMinimised) {
+    if (model.enabled && model.interval > 0 && !(restsWhileMinimised && QWidget::isMinimized())) {
         if (timer.interval() != model.interval) timer.setInterval(model.interval);
         if (!timer.isActive()) timer.start();
     } else if (timer.isActive()) {
@@ -225,8 +228,8 @@ void MainWindow::sync() {
         if (trace_->isVisible()) trace_->setFocus(Qt::OtherFocusReason);
     }
     syncTimer(sprite_, game_.tmr_Sprite);
-    syncTimer(goal_, game_.tmr_Goal);
-    syncTimer(icon_, game_.tmr_Icon);
+    syncTimer(goal_, game_.tmr_Goal, true);
+    syncTimer(icon_, game_.tmr_Icon, true);
     if (editBar_) editBar_->sync();
     showChanges();
 }
@@ -242,7 +245,7 @@ void MainWindow::syncFocusPolicies() {
 
 void MainWindow::startTimers() {
     syncTimer(sprite_, game_.tmr_Sprite);
-    syncTimer(goal_, game_.tmr_Goal);
+    syncTimer(goal_, game_.tmr_Goal, true);
 }
 
 int MainWindow::clientWidth() const { return MainClientWidth; }

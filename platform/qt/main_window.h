@@ -68,7 +68,7 @@ protected:
 private:
     void buildMenus();
     void showChanges();
-    void syncTimer(QTimer& timer, const Timer& model);
+    void syncTimer(QTimer& timer, const Timer& model, bool restsWhileMinimised = false);
     void syncFocusPolicies();
 
     GameState& game_;
