@@ -3,6 +3,9 @@
 // a string of move digits that replays step by step through playMove, a
 // proof that no solution exists, or "unknown" when a limit ran out first.
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,9 +21,10 @@ enum class Mode {
 
 enum class Verdict { Solved, Unsolvable, Unknown };
 
-// The search's refinements one by one, each on unless turned off. classic()
-// is the plain search these grew from, kept position for position as it was,
-// for callers whose results are measured in its positions.
+// The search's refinements one by one. classic() is the plain search these
+// grew from, kept position for position as it was, for callers whose results
+// are measured in its positions: it names every refinement, each off, and a
+// new one left out of it does not build (see below).
 struct Features {
     bool tunnels = true;     // fast mode: a crate pushed into a tunnel goes on to its end
     bool goalRooms = true;   // fast mode: a crate that enters a room of goals goes on to the goal next in its order
@@ -34,9 +38,22 @@ struct Features {
     // pushes; two positions of one key are taken for one, so an empty queue
     // is searched again with every position kept whole before it counts as a proof
     bool compact = true;
-    static constexpr Features classic() { return {false, false, false, false, false, false}; }
+    static constexpr Features classic() {
+        return {.tunnels = false,
+                .goalRooms = false,
+                .patterns = false,
+                .reachBound = false,
+                .restarts = false,
+                .compact = false};
+    }
     bool operator==(const Features&) const = default;
 };
+
+// Every refinement is a flag, and each of them is off in classic(): a field
+// added with "= true" and left out of classic() stops the build here.
+static_assert(std::ranges::none_of(std::bit_cast<std::array<bool, sizeof(Features)>>(Features::classic()),
+                                   [](bool on) { return on; }),
+              "a refinement is on in Features::classic()");
 
 struct Limits {
     double seconds = 10.0;

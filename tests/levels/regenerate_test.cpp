@@ -6,8 +6,8 @@
 // with
 //   tovrik-generate-levels shipped assets/data/tovrik.tvk tests/data/solutions
 // which must give the committed files too. When the generator, or the
-// solver that scores its levels, changes on purpose, run that, look over the
-// new set (tovrik_art --sheets) and commit it.
+// frozen rating it scores its levels by (tools/levels/rating.h), changes on
+// purpose, run that, look over the new set (tovrik_art --sheets) and commit it.
 
 #include <gtest/gtest.h>
 

@@ -701,11 +701,6 @@ std::optional<GeneratedLevel> generateLevel(std::mt19937& rng, const RoomShape& 
     return std::move(made.front());
 }
 
-solver::Result scoringSearch(const Grid& layout, solver::Mode mode, solver::Limits limits) {
-    limits.features = ScoringFeatures;
-    return solver::solve(layout, mode, limits);
-}
-
 std::optional<int> fewestPushes(const Grid& layout, std::size_t stateLimit) {
     const Cells f(layout);
     std::array<std::uint16_t, MaxCrates + 1> s{};

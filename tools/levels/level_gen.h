@@ -11,15 +11,9 @@
 
 #include "model/grid.h"
 #include "solver/solver.h"
+#include "tools/levels/rating.h"
 
 namespace tovrik::levelgen {
-
-// The solver's refinements the generator scores candidate levels with: the
-// shipped set is measured in the positions of exactly this search, every
-// refinement on, so its difficulty is that of the game's own fast search.
-// A change to what the default search visits changes what the generator
-// picks: the shipped set is then made again.
-inline constexpr solver::Features ScoringFeatures = solver::Features{};
 
 // Where the goals go: anywhere on the floor, or together in one goal room,
 // each goal beside another.
@@ -73,12 +67,6 @@ std::vector<GeneratedLevel> generateLevels(std::mt19937& rng, const RoomShape& s
 // Shortest number of pushes that solves the level, by breadth-first search
 // over pushes; nullopt when the search exceeded the state limit, -1 when the
 // level cannot be solved.
-// The solver as it rates a level: the positions its fast search expands are
-// the level's difficulty, and its exact search proves the fewest pushes. The
-// generator and the checks on the shipped set both go through here, so both
-// measure with the same search.
-solver::Result scoringSearch(const Grid& layout, solver::Mode mode, solver::Limits limits);
-
 std::optional<int> fewestPushes(const Grid& layout, std::size_t stateLimit = 2000000);
 
 }  // namespace tovrik::levelgen

@@ -1,0 +1,37 @@
+#pragma once
+// How the generator rates a level: the positions the solver's fast search
+// expands are its difficulty, and its exact search proves the fewest pushes.
+// The shipped set was picked and stored by exactly this search, so it is
+// spelled out here refinement by refinement and never follows the solver's
+// defaults: a better default search must not change the shipped levels.
+
+#include "model/grid.h"
+#include "solver/solver.h"
+
+namespace tovrik::levelgen {
+
+// The rating the shipped set was made with. A refinement added to the solver
+// later is named here, off; the binding below stops the build until it is.
+inline constexpr solver::Features FrozenRating{
+    .tunnels = true,
+    .goalRooms = true,
+    .patterns = true,
+    .reachBound = true,
+    .restarts = true,
+    .compact = true,
+};
+
+consteval bool ratingNamesEveryRefinement() {
+    [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact] = FrozenRating;
+    return true;
+}
+static_assert(ratingNamesEveryRefinement());
+
+// The generator and the checks on the shipped set both rate through here,
+// so both measure with the same search.
+inline solver::Result scoringSearch(const Grid& layout, solver::Mode mode, solver::Limits limits) {
+    limits.features = FrozenRating;
+    return solver::solve(layout, mode, limits);
+}
+
+}  // namespace tovrik::levelgen
