@@ -6,8 +6,8 @@
 #include "shell/appearance.h"
 #include "files/game_dir.h"
 #include "shell/about.h"
-#include "shell/enabling.h"
-#include "shell/messages.h"
+#include "core/enabling.h"
+#include "core/messages.h"
 #include "model/names.h"
 
 namespace tovrik {

@@ -3,7 +3,7 @@
 #include "model/profile_value.h"
 #include "render/tiles.h"
 #include "files/game_dir.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 namespace tovrik {
 

@@ -3,7 +3,7 @@
 #include "editor/edit_bar.h"
 #include "model/step_rules.h"
 #include "render/tiles.h"
-#include "shell/enabling.h"
+#include "core/enabling.h"
 
 namespace tovrik {
 

@@ -7,8 +7,8 @@
 #include "model/grid.h"
 #include "model/step_rules.h"
 #include "render/tiles.h"
-#include "shell/enabling.h"
-#include "shell/messages.h"
+#include "core/enabling.h"
+#include "core/messages.h"
 
 namespace tovrik {
 

@@ -11,8 +11,8 @@
 #include "shell/appearance.h"
 #include "files/game_dir.h"
 #include "render/tiles.h"
-#include "shell/enabling.h"
-#include "shell/messages.h"
+#include "core/enabling.h"
+#include "core/messages.h"
 
 namespace tovrik {
 

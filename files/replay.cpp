@@ -12,8 +12,8 @@
 #include "model/step_rules.h"
 #include "files/game_dir.h"
 #include "render/tiles.h"
-#include "shell/enabling.h"
-#include "shell/messages.h"
+#include "core/enabling.h"
+#include "core/messages.h"
 
 namespace tovrik {
 

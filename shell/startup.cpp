@@ -7,7 +7,7 @@
 #include "files/game_dir.h"
 #include "shell/about.h"
 #include "shell/help_links.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 namespace tovrik {
 

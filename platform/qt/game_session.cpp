@@ -6,7 +6,7 @@
 #include <QTextStream>
 
 #include "platform/qt/qt_sheets.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "shell/startup.h"
 #ifdef TOVRIK_HAVE_AUDIO
 #include "platform/qt/audio/audio_ports.h"

@@ -7,7 +7,7 @@
 
 #include "editor_fixture.h"
 #include "model/level_record.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;

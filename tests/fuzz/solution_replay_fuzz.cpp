@@ -11,7 +11,7 @@
 #include "model/level_record.h"
 #include "files/replay.h"
 #include "fuzz_check.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;

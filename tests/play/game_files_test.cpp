@@ -15,7 +15,7 @@
 #include "files/game_dir.h"
 #include "files/ini_profile.h"
 #include "play_support.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;

@@ -10,7 +10,7 @@
 #include "model/level_record.h"
 #include "play_support.h"
 #include "render/tiles.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;

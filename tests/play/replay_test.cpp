@@ -8,7 +8,7 @@
 #include "driver.h"
 #include "files/replay.h"
 #include "play_support.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;

@@ -9,7 +9,7 @@
 
 #include "driver.h"
 #include "qt_fixture.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;

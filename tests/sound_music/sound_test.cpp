@@ -7,7 +7,7 @@
 
 #include "core/undo.h"
 #include "driver.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 using namespace tovrik;
 using namespace tovrik::testing;

@@ -1,4 +1,4 @@
-#include "shell/enabling.h"
+#include "core/enabling.h"
 
 namespace tovrik {
 
