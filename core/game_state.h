@@ -103,6 +103,22 @@ struct FilesState {
     bool progressWarned = false;  // the player knows the profile cannot be written
 };
 
+// One choice per character or background, the first ticked; a caption too
+// many or too few for the pictures' count does not build.
+template <std::size_t N>
+std::array<MenuItem, N> choiceItems(const char* const (&captions)[N]) {
+    std::array<MenuItem, N> items;
+    for (std::size_t i = 0; i < N; ++i) items[i] = MenuItem{captions[i], "", true, i == 0};
+    return items;
+}
+
+// "&Orderly" (ticked) and "&Randomly", then Scenery&1 onwards, one per scenery.
+inline std::array<MenuItem, 2 + SceneryTotal> sceneryItems() {
+    std::array<MenuItem, 2 + SceneryTotal> items{MenuItem{"&Orderly", "", true, true}, MenuItem{"&Randomly"}};
+    for (int i = 0; i < SceneryTotal; ++i) items[std::size_t(2 + i)] = MenuItem{"Scenery&" + std::to_string(i + 1)};
+    return items;
+}
+
 // The main window's menu entries, in the order of the menu tree, its Trace
 // button and its timers.
 struct MenuState {
@@ -122,14 +138,11 @@ struct MenuState {
     MenuItem mnu_Music{"Musi&c", "Ctrl+C", true, true};
     MenuItem mnu_Sound{"Soun&d", "Ctrl+D", true, true};
     MenuItem mnu_SelectMan{"&Select Character"};
-    std::array<MenuItem, 2> mnu_Man{MenuItem{"&Tibbo", "", true, true}, MenuItem{"&Wenna"}};
+    std::array<MenuItem, CharacterTotal> mnu_Man = choiceItems({"&Tibbo", "&Wenna"});
     MenuItem mnu_SelectBack{"Select &Background"};
-    std::array<MenuItem, 2> mnu_Back{MenuItem{"&Green", "", true, true}, MenuItem{"&Blue"}};
+    std::array<MenuItem, BackgroundTotal> mnu_Back = choiceItems({"&Green", "&Blue"});
     MenuItem mnu_SelectScenery{"Select Scener&y"};
-    std::array<MenuItem, 9> mnu_Scenery{
-        MenuItem{"&Orderly", "", true, true}, MenuItem{"&Randomly"},
-        MenuItem{"Scenery&1"}, MenuItem{"Scenery&2"}, MenuItem{"Scenery&3"}, MenuItem{"Scenery&4"},
-        MenuItem{"Scenery&5"}, MenuItem{"Scenery&6"}, MenuItem{"Scenery&7"}};
+    std::array<MenuItem, 2 + SceneryTotal> mnu_Scenery = sceneryItems();
     MenuItem mnu_DisBanner{"Display Edit &Bar", "Ctrl+B"};
     MenuItem mnu_Help{"&Help"};
     MenuItem mnu_Contents{"Con&tents", "F1"};

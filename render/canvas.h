@@ -5,15 +5,18 @@
 
 #include <cstdint>
 
+#include "model/sheet_layout.h"
 #include "model/surface.h"
 
 namespace tovrik {
 
+inline constexpr int Tile = SheetTile;
+
 // The four tile sheets, decoded at start-up.
 struct Sheets {
-    Surface pic_Obj{256, 224};
-    Surface pic_Sprite{256, 448};
-    Surface pic_Goal{128, 224};
+    Surface pic_Obj{ObjColumns * Tile, SceneryTotal * Tile};
+    Surface pic_Sprite{SpriteFrames * Tile, SpriteRows * Tile};
+    Surface pic_Goal{ShimmerPhases * Tile, SceneryTotal * Tile};
     Surface pic_Number{130, 69};
 };
 
@@ -28,7 +31,7 @@ struct Canvas {
     Surface pic_Step{52, 23};
 
     std::int16_t SceneryIndex = 0;
-    std::int16_t SceneryCount = 7;
+    std::int16_t SceneryCount = SceneryTotal;
     std::int16_t CharacterIndex = 0;
     std::int16_t BackgroundIndex = 0;
     std::int16_t DigitRow = 1;

@@ -47,7 +47,7 @@ void loadObjTile(const Canvas& canvas, Surface& target, int column) {
     BitBlt(target, 0, 0, Tile, Tile, canvas.sheets.pic_Obj, Tile * column, Tile * canvas.SceneryIndex);
 }
 
-int spriteRow(const Canvas& canvas) { return 7 * canvas.CharacterIndex + canvas.SceneryIndex; }
+int spriteRow(const Canvas& canvas) { return SceneryTotal * canvas.CharacterIndex + canvas.SceneryIndex; }
 
 void loadSpriteFrame(const Canvas& canvas, Surface& target, int frame) {
     BitBlt(target, 0, 0, Tile, Tile, canvas.sheets.pic_Sprite, Tile * frame, Tile * spriteRow(canvas));

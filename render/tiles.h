@@ -9,7 +9,6 @@
 
 namespace tovrik {
 
-inline constexpr int Tile = 32;
 inline constexpr int DigitWidth = 13;
 inline constexpr int DigitHeight = 23;
 

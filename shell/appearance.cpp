@@ -15,7 +15,7 @@ void tickOnly(std::array<MenuItem, N>& group, std::size_t index) {
 void mnu_Man_Click(GameState& game, std::int16_t index) {
     Canvas& canvas = game;
     MenuState& menus = game;
-    if (index < 0 || index > 1) return;
+    if (index < 0 || index >= CharacterTotal) return;
     tickOnly(menus.mnu_Man, static_cast<std::size_t>(index));
     canvas.CharacterIndex = index;
     mnu_NewGame_Click(game);
@@ -24,7 +24,7 @@ void mnu_Man_Click(GameState& game, std::int16_t index) {
 void mnu_Back_Click(GameState& game, std::int16_t index) {
     Canvas& canvas = game;
     MenuState& menus = game;
-    if (index < 0 || index > 1) return;
+    if (index < 0 || index >= BackgroundTotal) return;
     tickOnly(menus.mnu_Back, static_cast<std::size_t>(index));
     canvas.BackgroundIndex = index;
     mnu_NewGame_Click(game);

@@ -48,13 +48,13 @@ std::vector<MenuEntry> buildMenuTree(GameState& game) {
     entry(2, "mnu_Sound", &menus.mnu_Sound, on(mnu_Sound_Click), Switch);
     sep("mnu_SelectSep");
     entry(2, "mnu_SelectMan", &menus.mnu_SelectMan);
-    for (std::int16_t i = 0; i < 2; ++i)
+    for (std::int16_t i = 0; i < CharacterTotal; ++i)
         entry(3, "mnu_Man(" + std::to_string(i) + ")", &menus.mnu_Man[static_cast<std::size_t>(i)], [s, i] { mnu_Man_Click(*s, i); });
     entry(2, "mnu_SelectBack", &menus.mnu_SelectBack);
-    for (std::int16_t i = 0; i < 2; ++i)
+    for (std::int16_t i = 0; i < BackgroundTotal; ++i)
         entry(3, "mnu_Back(" + std::to_string(i) + ")", &menus.mnu_Back[static_cast<std::size_t>(i)], [s, i] { mnu_Back_Click(*s, i); });
     entry(2, "mnu_SelectScenery", &menus.mnu_SelectScenery);
-    for (std::int16_t i = 0; i < 9; ++i)
+    for (std::int16_t i = 0; i < 2 + SceneryTotal; ++i)
         entry(3, "mnu_Scenery(" + std::to_string(i) + ")", &menus.mnu_Scenery[static_cast<std::size_t>(i)],
               [s, i] { mnu_Scenery_Click(*s, i); });
     sep("mnu_BannerSep");

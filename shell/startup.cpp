@@ -38,7 +38,7 @@ bool Form_Load(GameState& game) {
         return false;
     }
     files.levelFile.open(std::move(levels));
-    canvas.SceneryCount = 7;
+    canvas.SceneryCount = SceneryTotal;
     play.LevelCount = files.levelFile.levelCount();
     game.ports.process->setCurrentDirectory(files.AppDir);
 

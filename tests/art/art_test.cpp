@@ -13,10 +13,13 @@
 #include <QCoreApplication>
 
 #include "art.h"
+#include "model/sheet_layout.h"
 #include "write_png.h"
 
 namespace fs = std::filesystem;
 using namespace tovrik::art;
+using tovrik::BackgroundTotal, tovrik::CharacterTotal, tovrik::ObjColumns, tovrik::SceneryTotal, tovrik::ShimmerPhases,
+    tovrik::SpriteFrames, tovrik::SpriteRows;
 
 namespace {
 
@@ -91,7 +94,9 @@ TEST(ArtOutput, EveryCommittedPictureComesFromTheGenerator) {
 
 TEST(ArtOutput, EveryPictureHasItsExactSize) {
     const std::map<std::string, std::pair<int, int>> sizes{
-        {"sheets/obj.png", {256, 224}},     {"sheets/sprite.png", {256, 448}},  {"sheets/goal.png", {128, 224}},
+        {"sheets/obj.png", {ObjColumns * 32, SceneryTotal * 32}},
+        {"sheets/sprite.png", {SpriteFrames * 32, SpriteRows * 32}},
+        {"sheets/goal.png", {ShimmerPhases * 32, SceneryTotal * 32}},
         {"sheets/number.png", {130, 69}},   {"about/title.png", {357, 49}},     {"about/notice.png", {308, 29}},
         {"about/author.png", {91, 29}},     {"about/win0.png", {101, 29}},      {"about/win1.png", {221, 29}},
         {"about/win2.png", {140, 29}},      {"about/win3.png", {250, 29}},      {"about/web0.png", {162, 26}},
@@ -112,18 +117,19 @@ TEST(ArtOutput, EveryPictureHasItsExactSize) {
 
 TEST(Sheets, TilesThatMustBeIdenticalAre) {
     const Canvas obj = committed("sheets/obj.png"), sprite = committed("sheets/sprite.png");
-    ASSERT_EQ(obj.width(), 256);
-    ASSERT_EQ(sprite.height(), 448);
-    for (int row = 0; row < 7; ++row) {
+    ASSERT_EQ(obj.height(), SceneryTotal * 32);
+    ASSERT_EQ(sprite.height(), SpriteRows * 32);
+    for (int row = 0; row < SceneryTotal; ++row) {
         SCOPED_TRACE("scenery " + std::to_string(row));
         // The crate on a goal is drawn still as a plain crate.
         EXPECT_TRUE(tile(obj, 5, row) == tile(obj, 4, row));
-        // Rows past the two backgrounds repeat the green one.
-        if (row >= 2) {
+        // Rows past the backgrounds repeat the green one.
+        if (row >= BackgroundTotal) {
             EXPECT_TRUE(tile(obj, 0, row) == tile(obj, 0, 0));
         }
         // The standing man of the board is the first frame of his animation.
-        for (int c = 0; c < 2; ++c) EXPECT_TRUE(tile(sprite, 0, 7 * c + row) == tile(obj, 6 + c, row));
+        for (int c = 0; c < CharacterTotal; ++c)
+            EXPECT_TRUE(tile(sprite, 0, SceneryTotal * c + row) == tile(obj, 6 + c, row));
     }
     EXPECT_FALSE(tile(obj, 0, 0) == tile(obj, 0, 1));
 }
@@ -131,15 +137,15 @@ TEST(Sheets, TilesThatMustBeIdenticalAre) {
 TEST(Sheets, AnimationFramesChange) {
     const Canvas sprite = committed("sheets/sprite.png"), goal = committed("sheets/goal.png"),
                  obj = committed("sheets/obj.png");
-    for (int row = 0; row < 14; ++row)
-        for (int f = 0; f < 8; f += 2) {
+    for (int row = 0; row < SpriteRows; ++row)
+        for (int f = 0; f < SpriteFrames; f += 2) {
             SCOPED_TRACE("sprite row " + std::to_string(row) + " frame " + std::to_string(f));
             EXPECT_FALSE(tile(sprite, f, row) == tile(sprite, f + 1, row));
             if (f > 0) {
                 EXPECT_FALSE(tile(sprite, f, row) == tile(sprite, 0, row));
             }
         }
-    for (int row = 0; row < 7; ++row) {
+    for (int row = 0; row < SceneryTotal; ++row) {
         SCOPED_TRACE("goal row " + std::to_string(row));
         // Dim, mid, bright, mid: three different phases, none of them the
         // still crate.
@@ -163,7 +169,7 @@ bool clearlyDiffers(Colour a, Colour b) {
 
 TEST(Sheets, EveryShimmerPhaseMarksTheGoalUnderTheCrate) {
     const Canvas obj = committed("sheets/obj.png"), goal = committed("sheets/goal.png");
-    for (int row = 0; row < 7; ++row) {
+    for (int row = 0; row < SceneryTotal; ++row) {
         const Canvas crate = tile(obj, 4, row);
         // Phase 2 is also the edit bar's crate-on-goal button.
         for (int phase = 0; phase < 4; ++phase) {
@@ -194,8 +200,8 @@ TEST(Sheets, NoTwoSceneriesShareFloorOrCrateColours) {
         const long dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
         return dr * dr + dg * dg + db * db >= 40 * 40;
     };
-    for (int a = 0; a < 7; ++a)
-        for (int b = a + 1; b < 7; ++b) {
+    for (int a = 0; a < SceneryTotal; ++a)
+        for (int b = a + 1; b < SceneryTotal; ++b) {
             SCOPED_TRACE("sceneries " + std::to_string(a) + " and " + std::to_string(b));
             EXPECT_TRUE(apart(mean(2, a), mean(2, b))) << "floors alike";
             EXPECT_TRUE(apart(mean(4, a), mean(4, b))) << "crates alike";
@@ -205,11 +211,12 @@ TEST(Sheets, NoTwoSceneriesShareFloorOrCrateColours) {
 TEST(Sheets, EachSceneryRowKeepsToSixteenColours) {
     const Canvas obj = committed("sheets/obj.png"), sprite = committed("sheets/sprite.png"),
                  goal = committed("sheets/goal.png");
-    for (int row = 0; row < 7; ++row) {
+    for (int row = 0; row < SceneryTotal; ++row) {
         SCOPED_TRACE("scenery " + std::to_string(row));
         EXPECT_LE(colourCount(obj, 32, row * 32, 5 * 32, 32), 16u);  // wall, floor, goal, crates
         EXPECT_LE(colourCount(goal, 0, row * 32, 128, 32), 16u);
-        for (int c = 0; c < 2; ++c) EXPECT_LE(colourCount(sprite, 0, (7 * c + row) * 32, 256, 32), 16u);
+        for (int c = 0; c < CharacterTotal; ++c)
+            EXPECT_LE(colourCount(sprite, 0, (SceneryTotal * c + row) * 32, 256, 32), 16u);
     }
     const Canvas icon = committed("icons/tovrik-32.png");
     EXPECT_LE(colourCount(icon, 0, 0, 32, 32), 16u);

@@ -52,7 +52,7 @@ TEST(Appearance, TheCharacterChoiceTicksItselfAndRestartsTheLevel) {
         EXPECT_EQ(d.manBoardCol(), 2);
         EXPECT_EQ(d.tileAt(d.game.ManCol, d.game.ManRow), (TileId{SheetObj, ObjFirstMan + index, 0}));
         tmr_Sprite_Timer(d.game);
-        EXPECT_EQ(d.tileAt(d.game.ManCol, d.game.ManRow).row, 7 * index) << "his sprite row";
+        EXPECT_EQ(d.tileAt(d.game.ManCol, d.game.ManRow).row, SceneryTotal * index) << "his sprite row";
     }
 }
 
@@ -154,7 +154,7 @@ TEST(Appearance, RandomlyPicksAnySceneryFromTheSeededGenerator) {
     EXPECT_GE(distinct.size(), 4u);
     for (int s : a) {
         EXPECT_GE(s, 0);
-        EXPECT_LT(s, 7);
+        EXPECT_LT(s, SceneryTotal);
     }
     bool repeated = false;
     for (std::size_t i = 1; i < a.size(); ++i) repeated |= a[i] == a[i - 1];

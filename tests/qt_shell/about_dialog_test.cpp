@@ -132,7 +132,7 @@ TEST_F(AboutQt, TheManWalksThroughHisEightFramesEveryTenthOfASecond) {
         while (frames.size() < 8 && clock.elapsed() < 3000) {
             const TileId t = decodeColour(static_cast<std::uint32_t>(icon->grab().toImage().pixel(16, 16)));
             EXPECT_EQ(t.sheet, SheetSprite);
-            EXPECT_EQ(t.row, 7 + 4) << "the second character in the fifth scenery";
+            EXPECT_EQ(t.row, SceneryTotal + 4) << "the second character in the fifth scenery";
             frames.insert(t.column);
             QTest::qWait(20);
         }

@@ -7,6 +7,7 @@
 
 #include "core/moving.h"
 #include "model/step_rules.h"
+#include "render/tiles.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
 
@@ -34,10 +35,10 @@ Sheets syntheticSheets() {
     // drawn once: every driver, and every input of a fuzz run, starts one
     static const Sheets sheets = [] {
         Sheets s;
-        s.pic_Obj = tiled(SheetObj, 256, 224, 32, 32);
-        s.pic_Sprite = tiled(SheetSprite, 256, 448, 32, 32);
-        s.pic_Goal = tiled(SheetGoal, 128, 224, 32, 32);
-        s.pic_Number = tiled(SheetNumber, 130, 69, 13, 23);
+        s.pic_Obj = tiled(SheetObj, s.pic_Obj.width, s.pic_Obj.height, Tile, Tile);
+        s.pic_Sprite = tiled(SheetSprite, s.pic_Sprite.width, s.pic_Sprite.height, Tile, Tile);
+        s.pic_Goal = tiled(SheetGoal, s.pic_Goal.width, s.pic_Goal.height, Tile, Tile);
+        s.pic_Number = tiled(SheetNumber, s.pic_Number.width, s.pic_Number.height, DigitWidth, DigitHeight);
         return s;
     }();
     return sheets;

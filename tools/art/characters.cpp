@@ -1,5 +1,6 @@
 #include "characters.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -173,7 +174,7 @@ struct Look {
 
 const Look& look(int character) {
     static const Colour outline = rgb(22, 16, 16), skin = rgb(242, 192, 150), skinShade = rgb(202, 142, 106);
-    static const std::vector<Look> looks{
+    static const std::array<Look, CharacterTotal> looks = std::to_array<Look>({
         // Tibbo: a warehouse worker in a blue cap and blue overalls over a cream shirt.
         {&tibboDown, &tibboLeft, &tibboUp,
          {{'o', outline}, {'s', skin}, {'S', skinShade}, {'r', rgb(112, 64, 30)},
@@ -188,8 +189,8 @@ const Look& look(int character) {
           {'A', rgb(64, 164, 74)}, {'a', rgb(32, 102, 46)},
           {'T', rgb(64, 164, 74)}, {'t', rgb(32, 102, 46)}, {'B', rgb(32, 102, 46)},
           {'P', rgb(104, 80, 62)}, {'p', rgb(68, 50, 40)}, {'K', rgb(58, 38, 28)}}},
-    };
-    if (character < 0 || character >= CharacterCount) throw std::out_of_range("no such character");
+    });
+    if (character < 0 || character >= CharacterTotal) throw std::out_of_range("no such character");
     return looks[std::size_t(character)];
 }
 

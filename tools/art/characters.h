@@ -3,12 +3,12 @@
 #pragma once
 
 #include "canvas.h"
+#include "model/sheet_layout.h"
 #include "tiles.h"
 
 namespace tovrik::art {
 
-constexpr int CharacterCount = 2;  // 0 Tibbo, 1 Wenna
-constexpr int FrameCount = 8;      // 0,1 down; 2,3 left; 4,5 up; 6,7 right
+constexpr int FrameCount = SpriteFrames;  // 0,1 down; 2,3 left; 4,5 up; 6,7 right
 
 // The figure alone, on a transparent 32 x 32 canvas.
 Canvas figure(int character, int frame);

@@ -7,6 +7,7 @@
 
 #include "art.h"
 #include "font.h"
+#include "model/sheet_layout.h"
 #include "write_png.h"
 
 namespace tovrik::art {
@@ -42,7 +43,7 @@ Canvas board(const Canvas& obj, const Canvas& sprite, const Canvas& goal, int sc
             case '.': c.copy(obj, 96, sy, 32, 32, x * 32, y * 32); break;
             case '$': c.copy(obj, 128, sy, 32, 32, x * 32, y * 32); break;
             case '*': c.copy(goal, goalFrame * 32, sy, 32, 32, x * 32, y * 32); break;
-            case '@': c.copy(sprite, frame * 32, (character * 7 + scenery) * 32, 32, 32, x * 32, y * 32); break;
+            case '@': c.copy(sprite, frame * 32, (character * SceneryTotal + scenery) * 32, 32, 32, x * 32, y * 32); break;
             }
         }
     return c;
@@ -53,13 +54,14 @@ Canvas board(const Canvas& obj, const Canvas& sprite, const Canvas& goal, int sc
 bool writePreviews(const std::filesystem::path& dir) {
     const Canvas obj = objSheet(), sprite = spriteSheet(), goal = goalSheet();
     bool ok = true;
-    for (int s = 0; s < 7; ++s)
-        ok = writePng(board(obj, sprite, goal, s, s % 2, s % 2, 0, 1).scaled(2),
+    auto boardOf = [&](int s) { return board(obj, sprite, goal, s, s % CharacterTotal, s % BackgroundTotal, 0, 1); };
+    for (int s = 0; s < SceneryTotal; ++s)
+        ok = writePng(boardOf(s).scaled(2),
                       dir / ("board" + std::to_string(s) + ".png")) && ok;
-    // All seven boards at their real size, as a quick overview.
-    Canvas strip(12 * 32 * 4 + 24, 9 * 32 * 2 + 8, rgb(0, 0, 0));
-    for (int s = 0; s < 7; ++s) {
-        const Canvas b = board(obj, sprite, goal, s, s % 2, s % 2, 0, 1);
+    // Every scenery's board at its real size, four to a row, as a quick overview.
+    Canvas strip(12 * 32 * 4 + 24, 9 * 32 * ((SceneryTotal + 3) / 4) + 8 * ((SceneryTotal - 1) / 4), rgb(0, 0, 0));
+    for (int s = 0; s < SceneryTotal; ++s) {
+        const Canvas b = boardOf(s);
         strip.copy(b, 0, 0, b.width(), b.height(), (s % 4) * (b.width() + 8), (s / 4) * (b.height() + 8));
     }
     ok = writePng(strip, dir / "boards.png") && ok;
@@ -130,7 +132,7 @@ bool writeContactSheets(const std::filesystem::path& levelFile, const std::files
         for (int k = 0; k < count; ++k) {
             const int n = first + k;
             // scenery and character as the game would pick them by level
-            const int scenery = n % 7;
+            const int scenery = n % SceneryTotal;
             Canvas board(Cols * Cell, Rows * Cell);
             for (int i = 0; i < Record; ++i) {
                 const char ch = bytes[std::size_t(n) * Record + std::size_t(i)];

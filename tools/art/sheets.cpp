@@ -9,20 +9,20 @@ namespace tovrik::art {
 
 Canvas objSheet() {
     const auto& all = sceneries();
-    Canvas sheet(8 * Tile, int(all.size()) * Tile);
+    Canvas sheet(ObjColumns * Tile, int(all.size()) * Tile);
     for (int row = 0; row < int(all.size()); ++row) {
         const Scenery& s = all[std::size_t(row)];
         const int y = row * Tile;
-        // Only rows 0 and 1 hold a background of their own; the others repeat
-        // the first so no row is left empty.
-        sheet.copy(backgroundTile(row == 1 ? 1 : 0), 0, 0, Tile, Tile, 0, y);
+        // The first rows hold a background each; the others repeat the first
+        // so no row is left empty.
+        sheet.copy(backgroundTile(row < BackgroundTotal ? row : 0), 0, 0, Tile, Tile, 0, y);
         sheet.copy(wallTile(s), 0, 0, Tile, Tile, 1 * Tile, y);
         sheet.copy(floorTile(s), 0, 0, Tile, Tile, 2 * Tile, y);
         sheet.copy(goalTile(s), 0, 0, Tile, Tile, 3 * Tile, y);
         // The crate on a goal looks like any crate until the shimmer reaches it.
         sheet.copy(crateTile(s), 0, 0, Tile, Tile, 4 * Tile, y);
         sheet.copy(crateTile(s), 0, 0, Tile, Tile, 5 * Tile, y);
-        for (int c = 0; c < CharacterCount; ++c)
+        for (int c = 0; c < CharacterTotal; ++c)
             sheet.copy(characterTile(s, c, 0), 0, 0, Tile, Tile, (6 + c) * Tile, y);
     }
     return sheet;
@@ -31,8 +31,8 @@ Canvas objSheet() {
 Canvas spriteSheet() {
     const auto& all = sceneries();
     const int n = int(all.size());
-    Canvas sheet(FrameCount * Tile, CharacterCount * n * Tile);
-    for (int c = 0; c < CharacterCount; ++c)
+    Canvas sheet(FrameCount * Tile, CharacterTotal * n * Tile);
+    for (int c = 0; c < CharacterTotal; ++c)
         for (int row = 0; row < n; ++row)
             for (int f = 0; f < FrameCount; ++f)
                 sheet.copy(characterTile(all[std::size_t(row)], c, f), 0, 0, Tile, Tile, f * Tile, (c * n + row) * Tile);
@@ -41,9 +41,9 @@ Canvas spriteSheet() {
 
 Canvas goalSheet() {
     const auto& all = sceneries();
-    Canvas sheet(4 * Tile, int(all.size()) * Tile);
+    Canvas sheet(ShimmerPhases * Tile, int(all.size()) * Tile);
     for (int row = 0; row < int(all.size()); ++row)
-        for (int phase = 0; phase < 4; ++phase)
+        for (int phase = 0; phase < ShimmerPhases; ++phase)
             sheet.copy(shimmerTile(all[std::size_t(row)], phase), 0, 0, Tile, Tile, phase * Tile, row * Tile);
     return sheet;
 }

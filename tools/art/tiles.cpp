@@ -521,8 +521,9 @@ void stationCrate(Canvas& t, const Palette& p) {
 
 }  // namespace
 
-const std::vector<Scenery>& sceneries() {
-    static const std::vector<Scenery> all{
+const std::array<Scenery, SceneryTotal>& sceneries() {
+    // Sized by its list, so a scenery too many or too few does not build.
+    static const std::array<Scenery, SceneryTotal> all = std::to_array<Scenery>({
         {"warehouse",
          {{"outline", rgb(32, 20, 12)},
                      {"mortar", rgb(66, 52, 48)}, {"brick_dark", rgb(116, 46, 34)},
@@ -602,7 +603,7 @@ const std::vector<Scenery>& sceneries() {
                      {"crate_light", rgb(255, 172, 62)}, {"crate", rgb(236, 120, 24)},
                      {"crate_dark", rgb(158, 70, 10)}},
          stationFloor, stationWall, stationGoal, stationCrate},
-    };
+    });
     return all;
 }
 

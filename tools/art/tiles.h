@@ -1,16 +1,17 @@
-// The seven sceneries and the two window backgrounds: each scenery has its
+// The sceneries and the two window backgrounds: each scenery has its
 // own palette of named colours and draws its floor, wall, goal and crate in
 // code of its own.
 #pragma once
 
+#include <array>
 #include <string>
-#include <vector>
 
 #include "canvas.h"
+#include "model/sheet_layout.h"
 
 namespace tovrik::art {
 
-constexpr int Tile = 32;
+constexpr int Tile = SheetTile;
 
 struct Scenery {
     std::string name;
@@ -23,7 +24,7 @@ struct Scenery {
 };
 
 // In the order of the scenery rows of the sheets.
-const std::vector<Scenery>& sceneries();
+const std::array<Scenery, SceneryTotal>& sceneries();
 
 Canvas floorTile(const Scenery& s);
 Canvas wallTile(const Scenery& s);
