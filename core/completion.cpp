@@ -4,7 +4,7 @@
 #include "model/step_rules.h"
 #include "model/solution_file.h"
 #include "shell/appearance.h"
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "shell/about.h"
 #include "core/enabling.h"
 #include "core/messages.h"

@@ -2,7 +2,7 @@
 
 #include "model/profile_value.h"
 #include "render/tiles.h"
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "core/messages.h"
 
 namespace tovrik {

@@ -10,8 +10,8 @@
 
 #include "model/grid.h"
 #include "model/level_record.h"
-#include "platform/controls.h"
-#include "platform/ports.h"
+#include "ports/controls.h"
+#include "ports/ports.h"
 #include "model/surface.h"
 #include "render/canvas.h"
 

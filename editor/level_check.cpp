@@ -5,7 +5,7 @@
 #include "editor/edit_bar.h"
 #include "model/level_record.h"
 #include "model/names.h"
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "render/tiles.h"
 #include "core/enabling.h"
 #include "core/messages.h"

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "files/game_dir.h"
-#include "platform/ports.h"
+#include "ports/game_dir.h"
+#include "ports/ports.h"
 
 namespace tovrik {
 

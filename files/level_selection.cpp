@@ -9,7 +9,7 @@
 #include "model/step_rules.h"
 #include "model/typed_number.h"
 #include "shell/appearance.h"
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "render/tiles.h"
 #include "core/enabling.h"
 #include "core/messages.h"

@@ -10,7 +10,7 @@
 #include "model/names.h"
 #include "model/solution_file.h"
 #include "model/step_rules.h"
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "render/tiles.h"
 #include "core/enabling.h"
 #include "core/messages.h"

@@ -4,7 +4,7 @@
 
 #include "core/level_setup.h"
 #include "editor/level_check.h"
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "shell/about.h"
 #include "shell/help_links.h"
 #include "core/messages.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 
 namespace tovrik {
 

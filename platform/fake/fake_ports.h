@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/fake/fake_game_dir.h"
-#include "platform/ports.h"
+#include "ports/ports.h"
 
 namespace tovrik {
 

@@ -1,6 +1,6 @@
 #include "platform/qt/qt_ports.h"
 
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

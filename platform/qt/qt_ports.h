@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "files/ini_profile.h"
-#include "platform/ports.h"
+#include "ports/ports.h"
 
 namespace tovrik {
 

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "model/level_record.h"
 #include "platform/fake/fake_game_dir.h"
 #include "model/solution_file.h"

@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "editor/level_check.h"
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "files/ini_profile.h"
 #include "play_support.h"
 #include "core/messages.h"

@@ -24,7 +24,7 @@
 
 #include "model/step_rules.h"
 #include "model/level_record.h"
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "solver/solver.h"
 #include "tools/levels/level_gen.h"
 #include "tools/levels/notation.h"

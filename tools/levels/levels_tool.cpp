@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "model/step_rules.h"
 #include "model/level_record.h"
 #include "model/names.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/ports.h"
+#include "ports/ports.h"
 
 namespace tovrik {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 
 namespace tovrik::audio {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fluid_effects.h"
-#include "platform/ports.h"
+#include "ports/ports.h"
 
 namespace tovrik::audio {
 

@@ -2,7 +2,7 @@
 
 #include "fluid_library.h"
 
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "sound_file_checks.h"
 #include "sound_font_subset.h"
 

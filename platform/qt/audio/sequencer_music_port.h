@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ports.h"
+#include "ports/ports.h"
 #include "sequencer_commands.h"
 
 namespace tovrik::audio {

@@ -9,7 +9,7 @@
 
 namespace tovrik {
 
-class GameDir;  // files/game_dir.h
+class GameDir;  // ports/game_dir.h
 
 class WindowPort {
 public:

@@ -15,7 +15,7 @@
 #include <set>
 #include <thread>
 
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 #include "platform/fake/fake_game_dir.h"
 
 using namespace tovrik;

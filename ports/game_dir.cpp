@@ -1,4 +1,4 @@
-#include "files/game_dir.h"
+#include "ports/game_dir.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
