@@ -1,5 +1,6 @@
 # cmake -DCXX=... -DCOMMANDS=compile_commands.json -DSOURCE=... -DROOT=... -DFOLDER=...
-#       -DALLOWED=a|b -DFORBIDDEN=h1|h2 -DWORK_DIR=... -P fence.cmake
+#       -DALLOWED=a|b -DFORBIDDEN=h1|h2 [-DLIBRARIES=l1|l2] -DWORK_DIR=... -P fence.cmake
+# (LIBRARIES: headers of outside libraries the folder may include beside the standard ones)
 string(REPLACE "|" ";" _allowed "${ALLOWED}")
 string(REPLACE "|" ";" _forbidden "${FORBIDDEN}")
 
@@ -71,11 +72,17 @@ endforeach()
 
 # A path that climbs out of the folder would get round the include root.
 string(JOIN "|" _folders ${_allowed})
+string(REPLACE "." "\\." _libraries "${LIBRARIES}")
+if(_libraries STREQUAL "")
+  set(_libraries "[a-z_]+")
+else()
+  set(_libraries "[a-z_]+|${_libraries}")
+endif()
 file(GLOB _sources ${FOLDER}/*.h ${FOLDER}/*.cpp)
 foreach(_f IN LISTS _sources)
   file(STRINGS ${_f} _lines REGEX "^[ \t]*#[ \t]*include")
   foreach(_l IN LISTS _lines)
-    if(NOT _l MATCHES "^[ \t]*#[ \t]*include[ \t]*(<[a-z_]+>|\"(${_folders})/[a-z_]+\\.h\")")
+    if(NOT _l MATCHES "^[ \t]*#[ \t]*include[ \t]*(<(${_libraries})>|\"(${_folders})/[a-z_]+\\.h\")")
       message(FATAL_ERROR "${_f}: ${_l} reaches outside ${ALLOWED}")
     endif()
   endforeach()

@@ -26,6 +26,7 @@
 #include "model/level_record.h"
 #include "ports/game_dir.h"
 #include "solver/solver.h"
+#include "tools/levels/command_line.h"
 #include "tools/levels/level_gen.h"
 #include "tools/levels/notation.h"
 
@@ -438,33 +439,31 @@ int oneLevel(const std::vector<std::string>& args) {
     shape.insideWide = 9, shape.insideHigh = 6, shape.crates = 3, shape.goals = levelgen::GoalStyle::Room;
     shape.allCratesOff = true;
     int difficulty = 0, tries = 200;
-    std::string output;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--mirrored") {
-            shape.mirrored = true;
-            continue;
-        }
-        if (a != "--seed" && a != "--size" && a != "--crates" && a != "--goals" && a != "--difficulty" &&
-            a != "--tries" && a != "-o")
-            throw BadArgs{"unknown option " + a};
-        if (i + 1 >= args.size()) throw BadArgs{"option " + a + " needs a value"};
-        const std::string& v = args[++i];
-        if (a == "--seed") seed = static_cast<std::uint32_t>(wholeNumber(v, "--seed", 0, 2147483647));
-        else if (a == "--crates") shape.crates = wholeNumber(v, "--crates", 1, 12);
-        else if (a == "--difficulty") difficulty = wholeNumber(v, "--difficulty", 0, 10000);
-        else if (a == "--tries") tries = wholeNumber(v, "--tries", 1, 1000000);
-        else if (a == "-o") output = v;
-        else if (a == "--goals") {
-            if (v == "room") shape.goals = levelgen::GoalStyle::Room;
-            else if (v == "scattered") shape.goals = levelgen::GoalStyle::Scattered;
-            else throw BadArgs{"--goals must be room or scattered: " + v};
-        } else {
-            const auto x = v.find('x');
-            if (x == std::string::npos) throw BadArgs{"--size must be WIDTHxHEIGHT: " + v};
-            shape.insideWide = wholeNumber(v.substr(0, x), "--size width", 3, BoardCols - 2);
-            shape.insideHigh = wholeNumber(v.substr(x + 1), "--size height", 3, BoardRows - 2);
-        }
+    std::string output, seedText, sizeText, cratesText, goalsText, difficultyText, triesText;
+    CLI::App app;
+    commandline::valued(app, "--seed", seedText);
+    commandline::valued(app, "--size", sizeText);
+    commandline::valued(app, "--crates", cratesText);
+    commandline::valued(app, "--goals", goalsText);
+    commandline::valued(app, "--difficulty", difficultyText);
+    commandline::valued(app, "--tries", triesText);
+    commandline::valued(app, "-o", output);
+    app.add_flag("--mirrored", shape.mirrored);
+    commandline::parse(app, args);
+    if (app.count("--seed")) seed = static_cast<std::uint32_t>(wholeNumber(seedText, "--seed", 0, 2147483647));
+    if (app.count("--crates")) shape.crates = wholeNumber(cratesText, "--crates", 1, 12);
+    if (app.count("--difficulty")) difficulty = wholeNumber(difficultyText, "--difficulty", 0, 10000);
+    if (app.count("--tries")) tries = wholeNumber(triesText, "--tries", 1, 1000000);
+    if (app.count("--goals")) {
+        if (goalsText == "room") shape.goals = levelgen::GoalStyle::Room;
+        else if (goalsText == "scattered") shape.goals = levelgen::GoalStyle::Scattered;
+        else throw BadArgs{"--goals must be room or scattered: " + goalsText};
+    }
+    if (app.count("--size")) {
+        const auto x = sizeText.find('x');
+        if (x == std::string::npos) throw BadArgs{"--size must be WIDTHxHEIGHT: " + sizeText};
+        shape.insideWide = wholeNumber(sizeText.substr(0, x), "--size width", 3, BoardCols - 2);
+        shape.insideHigh = wholeNumber(sizeText.substr(x + 1), "--size height", 3, BoardRows - 2);
     }
     shape.wholeBoard = shape.insideWide + 2 > 16 || shape.insideHigh + 2 > 13;
     // floor the solution never touches is walled up, which would undo the mirror
@@ -498,23 +497,35 @@ int oneLevel(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string command = args.empty() ? "" : args[0];
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     try {
-        if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        if (command == "--help" || command == "-h") {
             std::cout << Usage;
             return 0;
         }
-        if (!args.empty() && args[0] == "level") return oneLevel({args.begin() + 1, args.end()});
-        if ((args.size() == 3 || args.size() == 5) && args[0] == "shipped") {
-            std::size_t tiers = shippedTiers().size();
-            if (args.size() == 5) {
-                if (args[3] != "--tiers") throw BadArgs{"unknown option " + args[3]};
-                tiers = static_cast<std::size_t>(wholeNumber(args[4], "--tiers", 1, static_cast<int>(tiers)));
+        if (command == "level") return oneLevel(rest);
+        if (command == "shipped" || command == "bench") {
+            CLI::App app;
+            std::vector<std::string> words;
+            std::string tiersText;
+            app.add_option("words", words);
+            if (command == "shipped") commandline::valued(app, "--tiers", tiersText);
+            commandline::parse(app, rest);
+            if (command == "shipped" && words.size() == 2) {
+                const auto all = shippedTiers().size();
+                const auto tiers = app.count("--tiers")
+                                       ? static_cast<std::size_t>(wholeNumber(tiersText, "--tiers", 1, static_cast<int>(all)))
+                                       : all;
+                return shipped(words[0], words[1], tiers);
             }
-            return shipped(args[1], args[2], tiers);
+            if (command == "bench" && (words.size() == 1 || words.size() == 2))
+                return bench(words[0], words.size() == 2 ? wholeNumber(words[1], "COUNT", 1, 32767) : 176);
         }
-        if ((args.size() == 2 || args.size() == 3) && args[0] == "bench")
-            return bench(args[1], args.size() == 3 ? wholeNumber(args[2], "COUNT", 1, 32767) : 176);
     } catch (const BadArgs& e) {
+        std::cerr << "tovrik-generate-levels: " << e.message << "\n";
+        return 3;
+    } catch (const commandline::BadOption& e) {
         std::cerr << "tovrik-generate-levels: " << e.message << "\n";
         return 3;
     }

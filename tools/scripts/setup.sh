@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev
   libfluidsynth-dev libjack-jackd2-dev timgm6mb-soundfont pulseaudio
+  libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   openbox xdotool x11-utils x11-xkb-utils libx11-dev libxdamage-dev libxtst-dev
