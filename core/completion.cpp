@@ -84,13 +84,13 @@ void CheckLevelComplete(GameState& game, bool Forced) {
     if (play.GameMode == Mode::TestPlay) {
         game.ports.dialogs->MsgBox(msg::TestOver, Title, MB_OK_EXCLAMATION);
         play.GameMode = Mode::TestOver;
-        menus.mnu_Undo.enabled = false;
+        applyRow(menus, rows::SolvedInPlace);
         return;
     }
     if (play.GameMode == Mode::PlayOther) {
         game.ports.dialogs->MsgBox(msg::Congratulations, Title, MB_OK_EXCLAMATION);
         play.GameMode = Mode::OtherSolved;
-        menus.mnu_Undo.enabled = false;
+        applyRow(menus, rows::SolvedInPlace);
         return;
     }
     advanceToNextLevel(game);

@@ -2,25 +2,18 @@
 
 namespace tovrik {
 
-namespace {
-void set(bool& state, const std::optional<bool>& value) {
-    if (value) state = *value;
-}
-}  // namespace
+#define TOVRIK_SET_STATE(part, state) value.applyTo(part.state);
+#define TOVRIK_APPLY_COLUMN(column, label, ...)                 \
+    {                                                           \
+        const Set& value = row.column;                          \
+        TOVRIK_EACH_STATE(TOVRIK_SET_STATE, part, __VA_ARGS__) \
+    }
 
-void applyRow(MenuState& menus, const ControlRow& row) {
-    set(menus.btn_Trace.visible, row.trace);
-    set(menus.mnu_Undo.enabled, row.undo);
-    set(menus.mnu_LoadOriginalSol.enabled, row.originalSol);
-    set(menus.mnu_LoadSelfSol.enabled, row.selfSol);
-    set(menus.mnu_LoadOtherSol.enabled, row.otherSol);
-    set(menus.mnu_SelectMan.enabled, row.select);
-    set(menus.mnu_SelectBack.enabled, row.select);
-    set(menus.mnu_SelectScenery.enabled, row.select);
-    set(menus.mnu_LoadOther.enabled, row.loadOther);
-    set(menus.mnu_DisBanner.enabled, row.banner);
-    set(menus.mnu_DisBanner.checked, row.bannerTicked);
-    set(menus.tmr_Sprite.enabled, row.spriteTimer);
-}
+void applyRow(MenuState& part, const ControlRow& row) { TOVRIK_MAIN_WINDOW_COLUMNS(TOVRIK_APPLY_COLUMN) }
+
+void applyRow(EditBar& part, const EditBarRow& row) { TOVRIK_EDIT_BAR_COLUMNS(TOVRIK_APPLY_COLUMN) }
+
+#undef TOVRIK_APPLY_COLUMN
+#undef TOVRIK_SET_STATE
 
 }  // namespace tovrik

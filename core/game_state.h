@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "core/control_list.h"
 #include "model/grid.h"
 #include "model/level_record.h"
 #include "ports/controls.h"
@@ -47,9 +48,9 @@ struct EditBar {
     static constexpr int ClientHeight = 38;
     std::array<Surface, 7> ssr_Object{};  // the palette pictures
     Surface pic_Object{32, 32};
-    Button btn_Edit{"&Edit"};
-    Button btn_Test{"&Test"};
-    Button btn_Exit{"E&xit"};
+#define TOVRIK_BUTTON_FIELD(name, caption, handler) Button name{caption};
+    TOVRIK_EDIT_BAR_BUTTONS(TOVRIK_BUTTON_FIELD)
+#undef TOVRIK_BUTTON_FIELD
 };
 
 // The About window: splash, About box and congratulation.
@@ -122,33 +123,19 @@ inline std::array<MenuItem, 2 + SceneryTotal> sceneryItems() {
 // The main window's menu entries, in the order of the menu tree, its Trace
 // button and its timers.
 struct MenuState {
-    MenuItem mnu_Game{"&Game"};
-    MenuItem mnu_NewGame{"&New", "Ctrl+N"};
-    MenuItem mnu_Level{"&Replay Original Level", "Ctrl+R"};
-    MenuItem mnu_Undo{"&Undo", "Ctrl+U"};
-    MenuItem mnu_Edit{"&Edit New Level", "Ctrl+E"};
-    MenuItem mnu_LoadSelf{"&Load Self-Edit Level", "Ctrl+L"};
-    MenuItem mnu_LoadOther{"Load &Other Level", "Ctrl+O"};
-    MenuItem mnu_LoadOriginalSol{"Load Original &Solution", "Ctrl+S"};
-    MenuItem mnu_LoadSelfSol{"Load Sel&f-Edit Solution", "Ctrl+F"};
-    MenuItem mnu_LoadOtherSol{"Load Ot&her Solution", "Ctrl+H"};
-    MenuItem mnu_WorldRecord{"&World Records Online", "Ctrl+W"};
-    MenuItem mnu_Exit{"E&xit", "Ctrl+X"};
-    MenuItem mnu_Option{"&Options"};
-    MenuItem mnu_Music{"Musi&c", "Ctrl+C", true, true};
-    MenuItem mnu_Sound{"Soun&d", "Ctrl+D", true, true};
-    MenuItem mnu_SelectMan{"&Select Character"};
-    std::array<MenuItem, CharacterTotal> mnu_Man = choiceItems({"&Tibbo", "&Wenna"});
-    MenuItem mnu_SelectBack{"Select &Background"};
-    std::array<MenuItem, BackgroundTotal> mnu_Back = choiceItems({"&Green", "&Blue"});
-    MenuItem mnu_SelectScenery{"Select Scener&y"};
-    std::array<MenuItem, 2 + SceneryTotal> mnu_Scenery = sceneryItems();
-    MenuItem mnu_DisBanner{"Display Edit &Bar", "Ctrl+B"};
-    MenuItem mnu_Help{"&Help"};
-    MenuItem mnu_Contents{"Con&tents", "F1"};
-    MenuItem mnu_Web{"&Orvanta Web Site", "Ctrl+M"};
-    MenuItem mnu_Faq{"FA&Q Online", "Ctrl+Q"};
-    MenuItem mnu_About{"&About Tovrik", "Ctrl+A"};
+#define TOVRIK_MENU_FIELD(name, caption) MenuItem name{caption};
+#define TOVRIK_COMMAND_FIELD(name, caption, shortcut, handler) MenuItem name{caption, shortcut};
+#define TOVRIK_SWITCH_FIELD(name, caption, shortcut, ticked, handler) MenuItem name{caption, shortcut, true, ticked};
+#define TOVRIK_CHOICE_FIELD(name, caption, group, count, entries, handler) \
+    MenuItem name{caption};                                                \
+    std::array<MenuItem, count> group = entries;
+#define TOVRIK_NO_FIELD(name)
+    TOVRIK_MENU_BAR(TOVRIK_MENU_FIELD, TOVRIK_COMMAND_FIELD, TOVRIK_SWITCH_FIELD, TOVRIK_CHOICE_FIELD, TOVRIK_NO_FIELD)
+#undef TOVRIK_MENU_FIELD
+#undef TOVRIK_COMMAND_FIELD
+#undef TOVRIK_SWITCH_FIELD
+#undef TOVRIK_CHOICE_FIELD
+#undef TOVRIK_NO_FIELD
 
     Button btn_Trace{"&Trace", false};
     Timer tmr_Sprite{500, true};

@@ -1,6 +1,7 @@
 #include "core/moving.h"
 
 #include "core/completion.h"
+#include "core/enabling.h"
 #include "model/step_rules.h"
 #include "render/tiles.h"
 
@@ -42,7 +43,7 @@ void HandleKey(GameState& game, std::int16_t KeyCode, std::int16_t Shift) {
     }
     if (play.StepTaken) play.MoveHistory.push_back(dir->digit);
     // A replayed push cannot be taken back.
-    if (play.GameMode == Mode::Tracing) menus.mnu_Undo.enabled = false;
+    if (play.GameMode == Mode::Tracing) applyRow(menus, rows::ReplayedStep);
     CheckLevelComplete(game, forced);
 }
 
@@ -67,7 +68,7 @@ void StepMan(GameState& game, std::int16_t a, std::int16_t b) {
             play.StepTaken = false;
             return;
         case StepKind::Walk:
-            menus.mnu_Undo.enabled = false;
+            applyRow(menus, rows::Walked);
             BitBlt(canvas.image, Tile * play.ManCol, Tile * play.ManRow, Tile, Tile, play.pic_SpriteSave, 0, 0);
             loadObjTile(canvas, play.pic_SpriteSave, out.target);
             BitBlt(canvas.image, Tile * tx, Tile * ty, Tile, Tile, play.pic_SpriteMove, 0, 0);
@@ -79,7 +80,7 @@ void StepMan(GameState& game, std::int16_t a, std::int16_t b) {
             BitBlt(canvas.image, Tile * tx, Tile * ty, Tile, Tile, play.pic_SpriteMove, 0, 0);
             drawObj(canvas, out.beyond == Floor ? ObjCrate : ObjCrateOnGoal, bx, by);
             playSound(game, out.beyond == Floor ? "TVKMOVE.WAV" : "TVKGOAL.WAV");
-            menus.mnu_Undo.enabled = true;
+            applyRow(menus, rows::Pushed);
             play.PushedCrateCol = static_cast<std::int16_t>(bx);
             play.PushedCrateRow = static_cast<std::int16_t>(by);
             applyStep(play.Board, boardCol, boardRow, -a, -b, out);

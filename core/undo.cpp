@@ -1,5 +1,6 @@
 #include "core/undo.h"
 
+#include "core/enabling.h"
 #include "model/step_rules.h"
 #include "render/tiles.h"
 
@@ -23,7 +24,7 @@ void mnu_Undo_Click(GameState& game) {
         drawObj(canvas, pushed == Crate ? ObjFloor : ObjGoal, play.PushedCrateCol, play.PushedCrateRow);
     } catch (const OutOfBoard&) {
         // Only reachable with a broken undo record; nothing is taken back.
-        menus.mnu_Undo.enabled = false;
+        applyRow(menus, rows::PushTakenBack);
         return;
     }
     play.ManCol = play.PrevManCol;
@@ -31,7 +32,7 @@ void mnu_Undo_Click(GameState& game) {
     play.StepCount = play.StepCount - 1;
     drawStepCounter(canvas, play);
     if (!play.MoveHistory.empty()) play.MoveHistory.pop_back();
-    menus.mnu_Undo.enabled = false;
+    applyRow(menus, rows::PushTakenBack);
 }
 
 }  // namespace tovrik

@@ -48,8 +48,7 @@ void mnu_Edit_Click(GameState& game) {
     unloadEditBar(game);
     windows.SelectedObject = Wall;
     loadEditBar(game);
-    windows.frm_Edit.btn_Edit.enabled = false;
-    windows.frm_Edit.btn_Test.enabled = true;
+    applyRow(windows.frm_Edit, rows::BarEditing);
     showEditBar(game);
 
     // The empty board looks exactly like the margin around it.
@@ -67,10 +66,10 @@ void mnu_DisBanner_Click(GameState& game) {
     MenuState& menus = game;
     if (menus.mnu_DisBanner.checked) {
         unloadEditBar(game);
-        menus.mnu_DisBanner.checked = false;
+        applyRow(menus, rows::EditBarGone);
     } else {
         showEditBar(game);
-        menus.mnu_DisBanner.checked = true;
+        applyRow(menus, rows::EditBarShown);
     }
 }
 
@@ -88,7 +87,7 @@ void Form_MouseDown(GameState& game, std::int16_t, std::int16_t, int X, int Y) {
     }
     const std::int16_t placed = windows.SelectedObject;
     // Stopped first, so the timer never paints the man over the new tile.
-    if (play.Board(c, r) == ManStart) menus.tmr_Sprite.enabled = false;
+    if (play.Board(c, r) == ManStart) applyRow(menus, rows::NoManOnBoard);
     drawCellCode(canvas, placed, x, y);
     play.Board(c, r) = placed;
     play.LevelLayout(c, r) = placed;
@@ -103,7 +102,7 @@ void Form_MouseDown(GameState& game, std::int16_t, std::int16_t, int X, int Y) {
             play.LevelLayout(oc, orow) = Floor;
             drawObj(canvas, ObjFloor, oldX, oldY);
         }
-        menus.tmr_Sprite.enabled = true;
+        applyRow(menus, rows::ManOnBoard);
     }
     refreshMain(game);
 }
@@ -132,12 +131,12 @@ void frm_Edit_Form_Load(GameState& game) {
     BitBlt(bar.pic_Object, 0, 0, Tile, Tile, sheets.pic_Goal, 2 * Tile, Tile * canvas.SceneryIndex);
     bar.ssr_Object[CrateOnGoal] = bar.pic_Object;
 
-    menus.mnu_DisBanner.checked = true;
+    applyRow(menus, rows::EditBarShown);
 }
 
 void frm_Edit_Form_Unload(GameState& game) {
     MenuState& menus = game;
-    menus.mnu_DisBanner.checked = false;
+    applyRow(menus, rows::EditBarGone);
 }
 
 void ssr_Object_Click(GameState& game, std::int16_t Index) {
@@ -151,7 +150,7 @@ void restoreEditedLayout(GameState& game) {
     PlayState& play = game;
     MenuState& menus = game;
     // A push made in the test cannot be taken back on the restored layout.
-    menus.mnu_Undo.enabled = false;
+    applyRow(menus, rows::LayoutRestored);
     play.Board = play.LevelLayout;
     for (int r = 0; r < BoardRows; ++r)
         for (int c = 0; c < BoardCols; ++c) drawCellCode(canvas, play.LevelLayout(c, r), c + play.OriginCol, r + play.OriginRow);
@@ -171,8 +170,7 @@ void btn_Edit_Click(GameState& game) {
     play.GameMode = static_cast<Mode>(static_cast<std::int16_t>(play.LevelOrigin));
     play.StepCount = 0;
     drawStepCounter(canvas, play);
-    windows.frm_Edit.btn_Edit.enabled = false;
-    windows.frm_Edit.btn_Test.enabled = true;
+    applyRow(windows.frm_Edit, rows::BarEditing);
     restoreEditedLayout(game);
 }
 

@@ -97,8 +97,7 @@ void btn_Test_Click(GameState& game) {
     play.StepCount = 0;
     play.MoveHistory.clear();
     drawStepCounter(canvas, play);
-    windows.frm_Edit.btn_Edit.enabled = true;
-    windows.frm_Edit.btn_Test.enabled = false;
+    applyRow(windows.frm_Edit, rows::BarTesting);
     // From now on the man is where ManCol and ManRow say, as in play; the
     // edited layout keeps him as its starting cell.
     const int c = play.ManCol - play.OriginCol, r = play.ManRow - play.OriginRow;

@@ -116,14 +116,13 @@ void mnu_LoadSelf_Click(GameState& game) {
     unloadEditBar(game);
     windows.SelectedObject = 1;
     showEditBar(game);
-    windows.frm_Edit.btn_Edit.enabled = false;
-    windows.frm_Edit.btn_Test.enabled = true;
-    menus.mnu_DisBanner.checked = true;
+    applyRow(windows.frm_Edit, rows::BarEditing);
+    applyRow(menus, rows::EditBarShown);
 
     // In the editor the man stands in both grids. A level saved without a
     // man is loaded as it is; the stopped sprite timer records that no man
     // stands on the board, as placing and overwriting him in the editor do.
-    if (!putLevelOnBoard(game, *record, false)) menus.tmr_Sprite.enabled = false;
+    if (!putLevelOnBoard(game, *record, false)) applyRow(menus, rows::NoManOnBoard);
 
     drawLevelCounter(canvas, counterNumber(*answer));
     play.StepCount = 0;

@@ -1,22 +1,15 @@
 #include "shell/appearance.h"
 
+#include "core/enabling.h"
 #include "core/level_setup.h"
 
 namespace tovrik {
-
-namespace {
-template <std::size_t N>
-void tickOnly(std::array<MenuItem, N>& group, std::size_t index) {
-    for (auto& item : group) item.checked = false;
-    if (index < N) group[index].checked = true;
-}
-}  // namespace
 
 void mnu_Man_Click(GameState& game, std::int16_t index) {
     Canvas& canvas = game;
     MenuState& menus = game;
     if (index < 0 || index >= CharacterTotal) return;
-    tickOnly(menus.mnu_Man, static_cast<std::size_t>(index));
+    tickChoice(menus.mnu_Man, static_cast<std::size_t>(index));
     canvas.CharacterIndex = index;
     mnu_NewGame_Click(game);
 }
@@ -25,7 +18,7 @@ void mnu_Back_Click(GameState& game, std::int16_t index) {
     Canvas& canvas = game;
     MenuState& menus = game;
     if (index < 0 || index >= BackgroundTotal) return;
-    tickOnly(menus.mnu_Back, static_cast<std::size_t>(index));
+    tickChoice(menus.mnu_Back, static_cast<std::size_t>(index));
     canvas.BackgroundIndex = index;
     mnu_NewGame_Click(game);
 }
@@ -34,7 +27,7 @@ void mnu_Scenery_Click(GameState& game, std::int16_t index) {
     Canvas& canvas = game;
     MenuState& menus = game;
     if (index < 0 || index > canvas.SceneryCount + 1) return;
-    tickOnly(menus.mnu_Scenery, static_cast<std::size_t>(index));
+    tickChoice(menus.mnu_Scenery, static_cast<std::size_t>(index));
     if (index >= 2) {
         canvas.SceneryIndex = static_cast<std::int16_t>(index - 2);
         mnu_NewGame_Click(game);

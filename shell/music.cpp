@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/enabling.h"
+
 namespace tovrik {
 
 namespace {
@@ -30,13 +32,13 @@ void SetMusic(GameState& game, bool on) {
 
 void mnu_Music_Click(GameState& game) {
     MenuState& menus = game;
-    menus.mnu_Music.checked = !menus.mnu_Music.checked;
+    flipSwitch(menus.mnu_Music);
     SetMusic(game, menus.mnu_Music.checked);
 }
 
 void mnu_Sound_Click(GameState& game) {
     MenuState& menus = game;
-    menus.mnu_Sound.checked = !menus.mnu_Sound.checked;
+    flipSwitch(menus.mnu_Sound);
 }
 
 void Form_Resize(GameState& game) {

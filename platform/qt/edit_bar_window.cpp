@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QPixmap>
-#include <utility>
 
 #include "editor/edit_bar.h"
 #include "editor/level_check.h"
@@ -27,18 +26,19 @@ EditBarWindow::EditBarWindow(GameState& game, MainWindow& main)
         connect(b, &QPushButton::clicked, this, [this, i] { main_.run([this, i] { ssr_Object_Click(game_, static_cast<std::int16_t>(i)); }); });
         palette_[static_cast<std::size_t>(i)] = b;
     }
-    auto make = [this](const Button& model, int left, const char* name) {
-        auto* b = new QPushButton(QString::fromStdString(model.caption), this);
+    // The buttons stand right of the palette, one cell apart.
+    int left = 40 * 7;
+    auto add = [this, &left](Button EditBar::*model, const char* name, void (*handler)(GameState&)) {
+        auto* b = new QPushButton(QString::fromStdString((game_.frm_Edit.*model).caption), this);
         b->setObjectName(name);
         b->setGeometry(left, 0, 41, 38);
-        return b;
+        left += 40;
+        connect(b, &QPushButton::clicked, this, [this, handler] { main_.run([this, handler] { handler(game_); }); });
+        buttons_.push_back({b, model});
     };
-    edit_ = make(game_.frm_Edit.btn_Edit, 280, "btn_Edit");
-    test_ = make(game_.frm_Edit.btn_Test, 320, "btn_Test");
-    exit_ = make(game_.frm_Edit.btn_Exit, 360, "btn_Exit");
-    connect(edit_, &QPushButton::clicked, this, [this] { main_.run([this] { btn_Edit_Click(game_); }); });
-    connect(test_, &QPushButton::clicked, this, [this] { main_.run([this] { btn_Test_Click(game_); }); });
-    connect(exit_, &QPushButton::clicked, this, [this] { main_.run([this] { btn_Exit_Click(game_); }); });
+#define TOVRIK_BAR_BUTTON(name, caption, handler) add(&EditBar::name, #name, handler);
+    TOVRIK_EDIT_BAR_BUTTONS(TOVRIK_BAR_BUTTON)
+#undef TOVRIK_BAR_BUTTON
 }
 
 void EditBarWindow::rebuild() {
@@ -52,9 +52,16 @@ void EditBarWindow::rebuild() {
 
 void EditBarWindow::sync() {
     // Runs after every handler: a button whose state stands is left alone.
-    for (auto [button, model] : {std::pair{edit_, &game_.frm_Edit.btn_Edit}, std::pair{test_, &game_.frm_Edit.btn_Test},
-                                 std::pair{exit_, &game_.frm_Edit.btn_Exit}})
-        if (button->isEnabled() != model->enabled) button->setEnabled(model->enabled);
+    for (const auto& [widget, model] : buttons_) {
+        const bool enabled = (game_.frm_Edit.*model).enabled;
+        if (widget->isEnabled() != enabled) widget->setEnabled(enabled);
+    }
+}
+
+QPushButton* EditBarWindow::button(Button EditBar::*model) const {
+    for (const auto& b : buttons_)
+        if (b.model == model) return b.widget;
+    return nullptr;
 }
 
 void EditBarWindow::closeWithoutUnload() {

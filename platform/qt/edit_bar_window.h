@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "core/game_state.h"
 
@@ -23,9 +24,11 @@ public:
     // Closes the window when the game has already unloaded the bar.
     void closeWithoutUnload();
     QPushButton* paletteButton(int i) const { return palette_[static_cast<std::size_t>(i)]; }
-    QPushButton* editButton() const { return edit_; }
-    QPushButton* testButton() const { return test_; }
-    QPushButton* exitButton() const { return exit_; }
+    // The widget that shows one of the bar's buttons.
+    QPushButton* button(Button EditBar::*model) const;
+    QPushButton* editButton() const { return button(&EditBar::btn_Edit); }
+    QPushButton* testButton() const { return button(&EditBar::btn_Test); }
+    QPushButton* exitButton() const { return button(&EditBar::btn_Exit); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -34,9 +37,11 @@ private:
     GameState& game_;
     MainWindow& main_;
     std::array<QPushButton*, 7> palette_{};
-    QPushButton* edit_ = nullptr;
-    QPushButton* test_ = nullptr;
-    QPushButton* exit_ = nullptr;
+    struct BarButton {
+        QPushButton* widget;
+        Button EditBar::*model;
+    };
+    std::vector<BarButton> buttons_;
     bool closingQuietly_ = false;
 };
 

@@ -318,7 +318,7 @@ TEST(LoadOtherLevel, AMissingFileKeepsEverything) {
     EXPECT_EQ(d.game.StepCount, 2);
     EXPECT_EQ(d.game.GameMode, Mode::PlayOriginal);
     EXPECT_EQ(d.game.OtherLevelName, "");
-    EXPECT_EQ(controlState(d), "trace:0 undo:1 sol:100 select:111 bar:00");
+    EXPECT_EQ(controlState(d), "trace:0 undo:1 sol:100 select:111 bar:00 other:1 man:1");
 }
 
 TEST(LoadOtherLevel, EndsTheEditingOfALoadedLevel) {

@@ -15,7 +15,7 @@ using namespace tovrik::testing;
 
 namespace {
 
-const char* TracingRow = "trace:1 undo:0 sol:100 select:111 bar:00";
+const char* TracingRow = "trace:1 undo:0 sol:100 select:111 bar:00 other:1 man:1";
 
 void answer(Driver& d, const std::string& typed) { d.fake.dialogs.inputAnswers.push_back(typed); }
 
@@ -245,7 +245,7 @@ TEST(Replay, ASelfEditedLevelReplaysFromItsOwnPairOfFiles) {
         EXPECT_EQ(d.game.GameMode, Mode::Tracing);
         EXPECT_EQ(d.game.LevelOrigin, Origin::SelfEdited);
         EXPECT_FALSE(d.game.frm_Edit.loaded) << "the edit bar closes";
-        EXPECT_EQ(controlState(d), "trace:1 undo:0 sol:010 select:000 bar:00");
+        EXPECT_EQ(controlState(d), "trace:1 undo:0 sol:010 select:000 bar:00 other:1 man:1");
         EXPECT_EQ(d.game.Board(5, 6), Floor) << "the man plays on floor";
         EXPECT_EQ(d.game.LevelLayout(5, 6), ManStart);
         EXPECT_EQ(d.game.Board.count(ManStart), 0);
@@ -269,7 +269,7 @@ TEST(Replay, AnOtherLevelReplaysAfterItWasSolved) {
     ASSERT_TRUE(d.click("mnu_LoadOtherSol"));
     EXPECT_EQ(d.game.GameMode, Mode::Tracing);
     EXPECT_EQ(d.game.CurrentFileName, "other.bonus");
-    EXPECT_EQ(controlState(d), "trace:1 undo:0 sol:001 select:000 bar:00");
+    EXPECT_EQ(controlState(d), "trace:1 undo:0 sol:001 select:000 bar:00 other:1 man:1");
     EXPECT_EQ(d.game.Board(6, 6), Crate) << "the level is back at its start";
     EXPECT_EQ(d.tileAt(5, 6), (TileId{SheetObj, 6, 0}));
     trace(d, 2);
@@ -293,7 +293,7 @@ TEST(Replay, ALevelFileGoneSinceLoadingIsReportedAndTheLevelStays) {
     EXPECT_EQ(d.game.Board, board);
     EXPECT_EQ(d.game.StepCount, 1);
     EXPECT_EQ(d.game.MoveHistory, "9");
-    EXPECT_EQ(controlState(d), "trace:0 undo:1 sol:001 select:000 bar:00");
+    EXPECT_EQ(controlState(d), "trace:0 undo:1 sol:001 select:000 bar:00 other:1 man:1");
 }
 
 TEST(Replay, ASolutionLinkedFromOutsideTheGameDirectoryIsNotFound) {
