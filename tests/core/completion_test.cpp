@@ -2,6 +2,7 @@
 
 #include "core/level_setup.h"
 #include "core/moving.h"
+#include "case_name.h"
 #include "driver.h"
 
 using namespace tovrik;
@@ -101,10 +102,10 @@ struct ModeCase {
 };
 
 const ModeCase kModes[] = {
-    {"other", Mode::PlayOther, Origin::Other, "othersol.bonus", "Congratulations!", Mode::OtherSolved},
-    {"testSelf", Mode::TestPlay, Origin::SelfEdited, "selfsol.07", "Test over!", Mode::TestOver},
-    {"testNew", Mode::TestPlay, Origin::NewLevel, "selfsol.5", "Test over!", Mode::TestOver},
-    {"tracing", Mode::Tracing, Origin::Original, "", "Tracing over!", Mode::Tracing},
+    {"other level", Mode::PlayOther, Origin::Other, "othersol.bonus", "Congratulations!", Mode::OtherSolved},
+    {"test of a self-edited level", Mode::TestPlay, Origin::SelfEdited, "selfsol.07", "Test over!", Mode::TestOver},
+    {"test of a new level", Mode::TestPlay, Origin::NewLevel, "selfsol.5", "Test over!", Mode::TestOver},
+    {"replay", Mode::Tracing, Origin::Original, "", "Tracing over!", Mode::Tracing},
 };
 
 class CompletionByMode : public ::testing::TestWithParam<ModeCase> {};
@@ -140,8 +141,7 @@ TEST_P(CompletionByMode, EndsTheLevelItsOwnWay) {
     EXPECT_EQ(d.fake.sound.played, (std::vector<std::string>{"TVKGOAL.WAV", "TVKWIN.WAV"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CompletionByMode, ::testing::ValuesIn(kModes),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CompletionByMode, ::testing::ValuesIn(kModes), CaseName{});
 
 TEST(Completion, AnUnwritableSolutionIsReportedAndTheLevelStillEnds) {
     Driver d = threeLevels();

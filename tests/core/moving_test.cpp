@@ -2,6 +2,7 @@
 
 #include "core/level_setup.h"
 #include "core/moving.h"
+#include "case_name.h"
 #include "driver.h"
 
 using namespace tovrik;
@@ -61,12 +62,7 @@ TEST_P(Steps, FollowTheRules) {
     EXPECT_EQ(d.counterDigits(d.game.pic_Step), c.moved ? "0001" : "0000");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Steps, ::testing::ValuesIn(kSteps), [](const auto& info) {
-    std::string n = info.param.name;
-    for (auto& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Table, Steps, ::testing::ValuesIn(kSteps), CaseName{});
 
 TEST(Steps, TheGridsEdgeRefusesLikeAWall) {
     // Floor reaching the right edge of the grid: the man at column 19 cannot go on,

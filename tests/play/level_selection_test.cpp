@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/level_setup.h"
+#include "case_name.h"
 #include "driver.h"
 #include "model/level_record.h"
 #include "play_support.h"
@@ -24,23 +25,24 @@ void answer(Driver& d, std::initializer_list<std::string> typed) {
 // ---- "&Replay Original Level" ----
 
 struct ReplayLevelCase {
+    const char* name;
     std::vector<std::string> typed;  // answers in turn; Cancel once they run out
     int level;                       // LevelNumber afterwards (3 = unchanged)
     std::size_t dialogs;
 };
 
 const ReplayLevelCase kReplayLevel[] = {
-    {{"4"}, 4, 1},
-    {{"6", "0", "3.5"}, 4, 3},
-    {{"2.5"}, 2, 1},
-    {{"5.4", "4.6"}, 5, 2},
-    {{"5.6", "0.9", "1"}, 1, 3},
-    {{" 1 "}, 1, 1},
-    {{"&H5"}, 5, 1},
-    {{"2e0"}, 2, 1},
-    {{"   ", ""}, 3, 2},
-    {{"abc", "-1", "1e300", "1e999", ""}, 3, 5},
-    {{}, 3, 1},
+    {"a level reached", {"4"}, 4, 1},
+    {"beyond, zero, then a half rounded to even", {"6", "0", "3.5"}, 4, 3},
+    {"a half rounded down to even", {"2.5"}, 2, 1},
+    {"above the last reached, then rounded up to it", {"5.4", "4.6"}, 5, 2},
+    {"fractions outside, then the first", {"5.6", "0.9", "1"}, 1, 3},
+    {"spaces around", {" 1 "}, 1, 1},
+    {"hexadecimal", {"&H5"}, 5, 1},
+    {"exponent", {"2e0"}, 2, 1},
+    {"spaces, then nothing", {"   ", ""}, 3, 2},
+    {"no number, negative, huge, infinite, then nothing", {"abc", "-1", "1e300", "1e999", ""}, 3, 5},
+    {"cancelled", {}, 3, 1},
 };
 
 class ReplayOriginalLevel : public ::testing::TestWithParam<ReplayLevelCase> {};
@@ -72,7 +74,7 @@ TEST_P(ReplayOriginalLevel, AsksUntilAValidNumberOrNothing) {
     EXPECT_EQ(d.fake.profile.tvk("Level"), "5") << "the progress stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReplayOriginalLevel, ::testing::ValuesIn(kReplayLevel));
+INSTANTIATE_TEST_SUITE_P(Table, ReplayOriginalLevel, ::testing::ValuesIn(kReplayLevel), CaseName{});
 
 TEST(ReplayOriginalLevel, TheSameLevelAgainRestartsItAndAdvancesTheScenery) {
     Driver d(numberedLevels(3));

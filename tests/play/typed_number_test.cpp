@@ -3,58 +3,61 @@
 #include <cmath>
 #include <limits>
 
+#include "case_name.h"
 #include "model/typed_number.h"
 
 using namespace tovrik;
+using tovrik::testing::CaseName;
 
 namespace {
 
 struct NumberCase {
+    const char* name;
     const char* text;
     double value;
 };
 
 const NumberCase kNumbers[] = {
-    {"12", 12},
-    {"07", 7},
-    {" 7 ", 7},
-    {" 1 2 ", 12},
-    {"2.5", 2.5},
-    {"3.5", 3.5},
-    {"-0", 0},
-    {"-3", -3},
-    {"+4", 4},
-    {"- 4", -4},
-    {"1e3", 1000},
-    {"1E3", 1000},
-    {"1 e 3", 1000},
-    {"2.5e-1", 0.25},
-    {"1e+2", 100},
-    {".5", 0.5},
-    {"5.", 5},
-    {"&H1F", 31},
-    {"&h1f", 31},
-    {"& H 1F", 31},
-    {"&HFFFF", 65535},
-    {"&O17", 15},
-    {"&o178", 15},
-    {"&O8", 0},
-    {"&H", 0},
-    {"&X1", 0},
-    {"12abc", 12},
-    {"1.2.3", 1.2},
-    {"1e", 1},
-    {"1e+", 1},
-    {"1e3e4", 1000},
-    {"3-4", 3},
-    {"abc", 0},
-    {"e5", 0},
-    {".", 0},
-    {"-", 0},
-    {"", 0},
-    {"   ", 0},
-    {"1e300", 1e300},
-    {"1e-400", 0},
+    {"digits", "12", 12},
+    {"leading zero", "07", 7},
+    {"spaces around", " 7 ", 7},
+    {"space between digits", " 1 2 ", 12},
+    {"fraction", "2.5", 2.5},
+    {"fraction not rounded", "3.5", 3.5},
+    {"minus zero", "-0", 0},
+    {"negative", "-3", -3},
+    {"plus sign", "+4", 4},
+    {"space after minus", "- 4", -4},
+    {"exponent", "1e3", 1000},
+    {"capital exponent", "1E3", 1000},
+    {"spaces in exponent", "1 e 3", 1000},
+    {"negative exponent", "2.5e-1", 0.25},
+    {"exponent with plus", "1e+2", 100},
+    {"no digit before point", ".5", 0.5},
+    {"no digit after point", "5.", 5},
+    {"hexadecimal", "&H1F", 31},
+    {"hexadecimal in lower case", "&h1f", 31},
+    {"hexadecimal with spaces", "& H 1F", 31},
+    {"hexadecimal FFFF unsigned", "&HFFFF", 65535},
+    {"octal", "&O17", 15},
+    {"octal stops at 8", "&o178", 15},
+    {"octal without octal digit", "&O8", 0},
+    {"hexadecimal without digit", "&H", 0},
+    {"unknown base", "&X1", 0},
+    {"letters after number", "12abc", 12},
+    {"second point ends it", "1.2.3", 1.2},
+    {"exponent without digits", "1e", 1},
+    {"exponent sign without digits", "1e+", 1},
+    {"second exponent ends it", "1e3e4", 1000},
+    {"minus after number", "3-4", 3},
+    {"letters", "abc", 0},
+    {"exponent without number", "e5", 0},
+    {"point alone", ".", 0},
+    {"minus alone", "-", 0},
+    {"empty", "", 0},
+    {"spaces only", "   ", 0},
+    {"huge", "1e300", 1e300},
+    {"below the smallest", "1e-400", 0},
 };
 
 class TypedNumbers : public ::testing::TestWithParam<NumberCase> {};
@@ -64,7 +67,7 @@ TEST_P(TypedNumbers, ReadTheNumberTheTextBeginsWith) {
     EXPECT_DOUBLE_EQ(typedNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TypedNumbers, ::testing::ValuesIn(kNumbers));
+INSTANTIATE_TEST_SUITE_P(Table, TypedNumbers, ::testing::ValuesIn(kNumbers), CaseName{});
 
 TEST(TypedNumber, NumbersBeyondADoubleAreInfiniteNotWrapped) {
     EXPECT_EQ(typedNumber("1e999"), std::numeric_limits<double>::infinity());

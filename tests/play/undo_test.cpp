@@ -3,6 +3,7 @@
 #include "core/undo.h"
 #include "core/animations.h"
 #include "render/tiles.h"
+#include "case_name.h"
 #include "driver.h"
 
 using namespace tovrik;
@@ -72,12 +73,7 @@ TEST_P(Undo, TakesBackTheLastPush) {
     EXPECT_FALSE(d.click("mnu_Undo"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Undo, ::testing::ValuesIn(kUndo), [](const auto& info) {
-    std::string n = info.param.name;
-    for (auto& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Table, Undo, ::testing::ValuesIn(kUndo), CaseName{});
 
 TEST(Undo, AWalkAfterThePushLeavesNothingToTakeBack) {
     Driver d({record({"#@$  #", "#    #"}, 3, 5)});
