@@ -2,7 +2,9 @@
 // the sizes and the tile identities the game's drawing relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -156,30 +158,36 @@ TEST(Sheets, AnimationFramesChange) {
     }
 }
 
-// Brightness as the eye weighs it, so a mark that only changes hue does not count.
-int luma(Colour c) { return (299 * red(c) + 587 * green(c) + 114 * blue(c)) / 1000; }
-
-// A pixel of a crate on a goal tells the goal apart when it lies at least 64
-// apart from the plain crate's pixel in RGB and at least 32 in brightness:
-// a player who cannot tell red from green still sees it.
-bool clearlyDiffers(Colour a, Colour b) {
-    const int dr = red(a) - red(b), dg = green(a) - green(b), db = blue(a) - blue(b);
-    return dr * dr + dg * dg + db * db >= 64 * 64 && std::abs(luma(a) - luma(b)) >= 32;
+// Contrast as screen readability guidelines weigh it: the relative luminance
+// of the lighter colour against the darker one, from 1:1 up to 21:1.
+double luminance(Colour c) {
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red(c)) + 0.7152 * linear(green(c)) + 0.0722 * linear(blue(c));
 }
 
-TEST(Sheets, EveryShimmerPhaseMarksTheGoalUnderTheCrate) {
+double contrast(Colour a, Colour b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Sheets, ACrateOnAGoalShowsItOnItsFaceInEveryShimmerPhase) {
     const Canvas obj = committed("sheets/obj.png"), goal = committed("sheets/goal.png");
     for (int row = 0; row < SceneryTotal; ++row) {
         const Canvas crate = tile(obj, 4, row);
-        // Phase 2 is also the edit bar's crate-on-goal button.
-        for (int phase = 0; phase < 4; ++phase) {
+        // Phase 2 is also the edit bar's crate-on-goal button, beside the
+        // plain crate of its crate button.
+        for (int phase = 0; phase < ShimmerPhases; ++phase) {
             SCOPED_TRACE("scenery " + std::to_string(row) + " phase " + std::to_string(phase));
             const Canvas placed = tile(goal, phase, row);
+            // Not a rim round the crate: a quarter of the face inside it,
+            // the middle 16 x 16, stands out at 3:1 from the plain crate.
             int marked = 0;
-            for (int y = 0; y < 32; ++y)
-                for (int x = 0; x < 32; ++x) marked += clearlyDiffers(placed.at(x, y), crate.at(x, y));
-            // A two-pixel rim round the tile is about a fifth of it.
-            EXPECT_GE(marked, 32 * 32 / 5);
+            for (int y = 8; y < 24; ++y)
+                for (int x = 8; x < 24; ++x) marked += contrast(placed.at(x, y), crate.at(x, y)) >= 3.0;
+            EXPECT_GE(marked, 16 * 16 / 4);
         }
     }
 }

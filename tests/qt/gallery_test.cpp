@@ -1,7 +1,9 @@
 // Pictures of the game in every look a player can choose: level 1 in each
-// scenery with each character, both backgrounds, the shimmer of a crate on
-// a goal through its four phases, and the crisp double-size picture of a
-// high-density screen. Saved under the build tree to be looked at.
+// scenery with each character, both backgrounds, a room of nine crates (some
+// of them home) in every scenery, the early levels in every scenery on both
+// backgrounds, the shimmer of a crate on a goal through its four phases, and
+// the crisp double-size picture of a high-density screen. Saved under the
+// build tree to be looked at.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "driver.h"
 #include "qt_fixture.h"
 #include "core/animations.h"
+#include "core/level_setup.h"
 #include "shell/appearance.h"
 
 using namespace tovrik;
@@ -34,18 +37,69 @@ TEST(Gallery, EverySceneryWithEachCharacterAndBothBackgrounds) {
     QtGame g(shippedLevels());
     ASSERT_TRUE(g.sheetsLoaded);
     ASSERT_TRUE(g.start());
-    for (std::int16_t man = 0; man < 2; ++man) {
+    for (std::int16_t man = 0; man < CharacterTotal; ++man) {
         g.window->run([&] { mnu_Man_Click(g.game, man); });
-        for (std::int16_t s = 0; s < 7; ++s) {
+        for (std::int16_t s = 0; s < SceneryTotal; ++s) {
             g.window->run([&] { mnu_Scenery_Click(g.game, static_cast<std::int16_t>(s + 2)); });
             const QImage shot = client(g);
             ASSERT_EQ(shot.size(), QSize(640, 442));
             ASSERT_TRUE(shot.save(galleryDir() + QString("/scenery%1_%2.png").arg(s + 1).arg(man == 0 ? "tibbo" : "wenna")));
         }
     }
-    for (std::int16_t b = 0; b < 2; ++b) {
+    for (std::int16_t b = 0; b < BackgroundTotal; ++b) {
         g.window->run([&] { mnu_Back_Click(g.game, b); });
         ASSERT_TRUE(client(g).save(galleryDir() + QString("/background_%1.png").arg(b == 0 ? "green" : "blue")));
+    }
+}
+
+// Which of nine crates are home must show at a glance, in the shimmer's
+// faintest phase too: four on goals, five beside the five empty goals.
+TEST(Gallery, ARoomOfNineCratesInEveryScenery) {
+    QtGame g(record({"###########", "#  .   .  #", "# $  *  $ #", "# .     . #", "# *  $  * #", "#    @    #",
+                     "# $  *  $ #", "#    .    #", "###########"},
+                    4, 2));
+    ASSERT_TRUE(g.start());
+    const QSize room(11 * 32, 9 * 32);
+    QImage all(4 * room.width(), ((SceneryTotal + 3) / 4) * room.height(), QImage::Format_RGB32);
+    all.fill(Qt::black);
+    for (std::int16_t s = 0; s < SceneryTotal; ++s) {
+        g.window->run([&] {
+            mnu_Scenery_Click(g.game, static_cast<std::int16_t>(s + 2));
+            tmr_Goal_Timer(g.game);  // phase 1, the dimmest
+        });
+        const QImage shot = client(g);
+        ASSERT_TRUE(shot.save(galleryDir() + QString("/nine_crates_scenery%1.png").arg(s + 1)));
+        const QImage part = shot.copy(QRect(QPoint(32 * (g.game.OriginCol + 4), 32 * (g.game.OriginRow + 2)), room));
+        for (int y = 0; y < room.height(); ++y)
+            for (int x = 0; x < room.width(); ++x)
+                all.setPixel((s % 4) * room.width() + x, (s / 4) * room.height() + y, part.pixel(x, y));
+    }
+    ASSERT_TRUE(all.save(galleryDir() + "/nine_crates.png"));
+}
+
+// The first ten levels, where the background fills most of the window, in
+// every scenery on each background: one sheet per background, a row per
+// scenery, each window at half size.
+TEST(Gallery, TheEarlyLevelsInEverySceneryOnBothBackgrounds) {
+    QtGame g(shippedLevels());
+    ASSERT_TRUE(g.start());
+    constexpr int Levels = 10, W = 320, H = 221;
+    for (std::int16_t b = 0; b < BackgroundTotal; ++b) {
+        QImage sheet(Levels * W, SceneryTotal * H, QImage::Format_RGB32);
+        for (std::int16_t s = 0; s < SceneryTotal; ++s)
+            for (int level = 1; level <= Levels; ++level) {
+                g.window->run([&] {
+                    g.game.BackgroundIndex = b;
+                    g.game.SceneryIndex = s;
+                    g.game.LevelNumber = level;
+                    StartOriginalLevel(g.game);
+                });
+                const QImage shot = client(g);
+                ASSERT_EQ(shot.size(), QSize(640, 442));
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) sheet.setPixel((level - 1) * W + x, s * H + y, shot.pixel(2 * x, 2 * y));
+            }
+        ASSERT_TRUE(sheet.save(galleryDir() + QString("/early_levels_%1.png").arg(b == 0 ? "green" : "blue")));
     }
 }
 

@@ -34,6 +34,9 @@ bool within(int x, int y, int r2) {
     return dx * dx + dy * dy < r2 * r2;
 }
 
+// Step k of the scenery's shimmer ramp.
+Colour glow_(const Palette& p, int k) { return p.at("glow_" + std::to_string(k)); }
+
 // The crate's shadow falls to the lower right, on the floor.
 void crateShadow(Canvas& t, const Palette& p) {
     t.hline(4, 30, 30, p.at("floor_dark"));
@@ -65,6 +68,15 @@ void plankCrate(Canvas& t, const Palette& p, bool brace) {
     }
     // Nails in the corners of the frame.
     for (auto [x, y] : {std::pair{4, 4}, {26, 4}, {4, 26}, {26, 26}}) t.set(x + 1, y + 1, D);
+}
+
+// The setting of the goal's mark on the face of a crate at home: a round
+// plate pressed into the face, in shadow on its upper left edge and catching
+// the light on its lower right, as the face's own panel does.
+void homePlate(Canvas& t, int radius2, Colour fill, Colour shadow, Colour lit) {
+    t.disc2(33, 33, radius2, lit);
+    t.disc2(32, 32, radius2, shadow);
+    t.disc2(33, 33, radius2 - 2, fill);
 }
 
 // ---- 0: Warehouse -------------------------------------------------------
@@ -118,6 +130,13 @@ void dungeonFloor(Canvas& t, const Palette& p) {
         }
     for (auto [x, y] : {std::pair{5, 5}, {10, 9}, {20, 4}, {27, 11}, {3, 22}, {13, 27}, {24, 21}})
         t.set(x, y, p.at("floor_dark"));
+}
+
+void warehouseHome(Canvas& t, const Palette& p, int glow) {
+    // The painted ring, glowing on a dark plate in the middle of the crate.
+    homePlate(t, 16, p.at("outline"), p.at("outline"), p.at("crate_dark"));
+    t.ring2(32, 32, 6, 12, glow_(p, glow + 1));
+    t.ring2(32, 32, 6, 8, glow_(p, glow));
 }
 
 void dungeonWall(Canvas& t, const Palette& p) {
@@ -183,6 +202,17 @@ void dungeonCrate(Canvas& t, const Palette& p) {
     t.set(16, 13, O);
 }
 
+void dungeonHome(Canvas& t, const Palette& p, int glow) {
+    // The rune circle burns on the chest's front, over the lock.
+    homePlate(t, 16, glow_(p, 3), p.at("rune"), p.at("outline"));
+    t.ring2(32, 32, 9, 12, glow_(p, glow));
+    for (int i = -3; i <= 3; ++i) {
+        t.set(15 + (i > 0), 15 + i + (i > 0), glow_(p, glow));
+        t.set(15 + i + (i > 0), 15 + (i > 0), glow_(p, glow));
+    }
+    t.rect(15, 15, 2, 2, p.at("rune_glow"));
+}
+
 // ---- 2: Dock ------------------------------------------------------------
 
 void dockFloor(Canvas& t, const Palette& p) {
@@ -243,6 +273,14 @@ void dockCrate(Canvas& t, const Palette& p) {
     t.hline(9, 22, 22, S);
 }
 
+void dockHome(Canvas& t, const Palette& p, int glow) {
+    // The coil of rope has come up on the crate's face.
+    homePlate(t, 16, glow_(p, glow), p.at("rope_dark"), p.at("crate_dark"));
+    t.ring2(32, 32, 8, 10, p.at("rope_dark"));
+    t.ring2(32, 32, 2, 4, p.at("rope_dark"));
+    for (auto [x, y] : {std::pair{11, 13}, {20, 18}, {13, 20}, {18, 11}}) t.set(x, y, p.at("rope_dark"));
+}
+
 // ---- 3: Ice cave --------------------------------------------------------
 
 void iceFloor(Canvas& t, const Palette& p) {
@@ -294,6 +332,18 @@ void iceCrate(Canvas& t, const Palette& p) {
     t.hline(4, 27, 4, F);
     for (auto [x, n] : {std::pair{6, 3}, {10, 2}, {15, 4}, {20, 2}, {24, 3}}) t.vline(x, 5, 4 + n, F);
     t.vline(3, 3, 10, F);
+}
+
+void iceHome(Canvas& t, const Palette& p, int glow) {
+    // The crystal, shining through a window of deep ice in the birch.
+    homePlate(t, 16, p.at("ice_deep"), p.at("outline"), p.at("crate_light"));
+    for (int y = 9; y < 23; ++y)
+        for (int x = 9; x < 23; ++x) {
+            const int dx = std::abs(2 * x + 1 - Tile), dy = std::abs(2 * y + 1 - Tile);
+            const int d = dx + dy * 3 / 4;
+            if (d >= 11) continue;
+            t.set(x, y, d >= 8 ? glow_(p, glow) : x < 16 && y < 16 ? p.at("ice_light") : glow_(p, glow + 1));
+        }
 }
 
 // ---- 4: Garden ----------------------------------------------------------
@@ -384,6 +434,22 @@ void gardenCrate(Canvas& t, const Palette& p) {
     }
 }
 
+void gardenHome(Canvas& t, const Palette& p, int glow) {
+    // The planter stands in its bed and flowers: dark soil in the middle of
+    // its front, and blooms that open and close with the shimmer.
+    homePlate(t, 16, p.at("soil_dark"), p.at("outline"), p.at("crate_light"));
+    const std::vector<std::pair<int, int>> flowers{{13, 13}, {19, 14}, {15, 19}};
+    for (std::size_t i = 0; i < flowers.size(); ++i) {
+        const auto [x, y] = flowers[i];
+        const Colour petal = i == 1 ? p.at("petal2") : p.at("petal");
+        t.set(x, y - 1, petal);
+        t.set(x - 1, y, petal);
+        t.set(x + 1, y, petal);
+        t.set(x, y + 1, petal);
+        t.set(x, y, glow_(p, glow + 1));
+    }
+}
+
 // ---- 5: Desert ----------------------------------------------------------
 
 void desertFloor(Canvas& t, const Palette& p) {
@@ -457,6 +523,19 @@ void desertCrate(Canvas& t, const Palette& p) {
     }
 }
 
+void desertHome(Canvas& t, const Palette& p, int glow) {
+    // The sun of the sand, inlaid in gold on a dark medallion.
+    homePlate(t, 16, p.at("outline"), p.at("outline"), p.at("crate_dark"));
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x) {
+            const int dx = 2 * x + 1 - Tile, dy = 2 * y + 1 - Tile;
+            const int d2 = dx * dx + dy * dy;
+            const bool ray = std::abs(dx) <= 1 || std::abs(dy) <= 1 || std::abs(std::abs(dx) - std::abs(dy)) <= 1;
+            if (d2 < 7 * 7) t.set(x, y, glow_(p, glow + 1));
+            else if (ray && d2 >= 9 * 9 && d2 < 13 * 13) t.set(x, y, glow_(p, glow));
+        }
+}
+
 // ---- 6: Station ---------------------------------------------------------
 
 void stationFloor(Canvas& t, const Palette& p) {
@@ -519,6 +598,15 @@ void stationCrate(Canvas& t, const Palette& p) {
     }
 }
 
+void stationHome(Canvas& t, const Palette& p, int glow) {
+    // A status light on the box shows green: it has reached its pad.
+    t.rect(9, 9, 14, 14, p.at("crate_light"));
+    t.rect(9, 9, 13, 13, p.at("outline"));
+    t.rect(10, 10, 12, 12, p.at("pad_deep"));
+    t.rect(12, 12, 8, 8, glow_(p, glow));
+    t.rect(13, 13, 5, 5, glow_(p, glow + 1));
+}
+
 }  // namespace
 
 const std::array<Scenery, SceneryTotal>& sceneries() {
@@ -534,7 +622,7 @@ const std::array<Scenery, SceneryTotal>& sceneries() {
                      {"glow_0", rgb(206, 170, 28)}, {"glow_1", rgb(226, 190, 36)}, {"glow_2", rgb(244, 214, 60)}, {"glow_3", rgb(255, 236, 120)},
                      {"crate_light", rgb(238, 186, 106)}, {"crate", rgb(206, 146, 72)},
                      {"crate_dark", rgb(140, 86, 38)}},
-         warehouseFloor, warehouseWall, warehouseGoal, warehouseCrate},
+         warehouseFloor, warehouseWall, warehouseGoal, warehouseCrate, warehouseHome},
         {"dungeon",
          {{"outline", rgb(20, 16, 20)},
                      {"joint", rgb(34, 34, 42)}, {"stone_dark", rgb(62, 64, 74)},
@@ -545,7 +633,7 @@ const std::array<Scenery, SceneryTotal>& sceneries() {
                      {"glow_0", rgb(56, 112, 216)}, {"glow_1", rgb(80, 150, 240)}, {"glow_2", rgb(110, 186, 255)}, {"glow_3", rgb(170, 220, 255)},
                      {"crate_light", rgb(170, 108, 66)}, {"crate", rgb(128, 76, 46)},
                      {"crate_dark", rgb(84, 48, 28)}, {"lock", rgb(240, 200, 64)}},
-         dungeonFloor, dungeonWall, dungeonGoal, dungeonCrate},
+         dungeonFloor, dungeonWall, dungeonGoal, dungeonCrate, dungeonHome},
         {"dock",
          {{"outline", rgb(28, 20, 16)},
                      {"gap", rgb(22, 34, 38)}, {"plank_dark", rgb(46, 72, 76)},
@@ -556,7 +644,7 @@ const std::array<Scenery, SceneryTotal>& sceneries() {
                      {"glow_0", rgb(226, 212, 160)}, {"glow_1", rgb(236, 226, 184)}, {"glow_2", rgb(246, 240, 208)}, {"glow_3", rgb(255, 252, 232)},
                      {"crate_light", rgb(216, 86, 70)}, {"crate", rgb(178, 52, 46)},
                      {"crate_dark", rgb(116, 30, 28)}},
-         dockFloor, dockWall, dockGoal, dockCrate},
+         dockFloor, dockWall, dockGoal, dockCrate, dockHome},
         {"ice cave",
          {{"outline", rgb(20, 24, 40)},
                      {"ice_deep", rgb(48, 78, 132)}, {"ice_dark", rgb(100, 140, 190)},
@@ -567,7 +655,7 @@ const std::array<Scenery, SceneryTotal>& sceneries() {
                      {"glow_0", rgb(80, 236, 240)}, {"glow_1", rgb(120, 244, 248)}, {"glow_2", rgb(170, 252, 254)}, {"glow_3", rgb(220, 255, 255)},
                      {"crate_light", rgb(246, 226, 170)}, {"crate", rgb(224, 196, 128)},
                      {"crate_dark", rgb(160, 132, 80)}},
-         iceFloor, iceWall, iceGoal, iceCrate},
+         iceFloor, iceWall, iceGoal, iceCrate, iceHome},
         {"garden",
          {{"outline", rgb(30, 20, 14)},
                      {"hedge_deep", rgb(18, 50, 22)}, {"leaf_dark", rgb(32, 82, 32)},
@@ -579,7 +667,7 @@ const std::array<Scenery, SceneryTotal>& sceneries() {
                      {"glow_0", rgb(255, 236, 120)}, {"glow_1", rgb(255, 242, 150)}, {"glow_2", rgb(255, 248, 180)}, {"glow_3", rgb(255, 255, 215)},
                      {"crate_light", rgb(238, 142, 92)}, {"crate", rgb(202, 102, 60)},
                      {"crate_dark", rgb(140, 62, 36)}},
-         gardenFloor, gardenWall, gardenGoal, gardenCrate},
+         gardenFloor, gardenWall, gardenGoal, gardenCrate, gardenHome},
         {"desert",
          {{"outline", rgb(40, 20, 10)},
                      {"ss_deep", rgb(110, 76, 46)}, {"ss_dark", rgb(150, 108, 66)},
@@ -587,10 +675,10 @@ const std::array<Scenery, SceneryTotal>& sceneries() {
                      {"floor", rgb(226, 196, 140)}, {"floor_dark", rgb(210, 178, 122)},
                      {"floor_light", rgb(238, 212, 162)},
                      {"sun", rgb(238, 168, 48)},
-                     {"glow_0", rgb(130, 56, 16)}, {"glow_1", rgb(156, 72, 20)}, {"glow_2", rgb(182, 92, 26)}, {"glow_3", rgb(204, 112, 32)},
+                     {"glow_0", rgb(196, 112, 24)}, {"glow_1", rgb(224, 150, 40)}, {"glow_2", rgb(244, 190, 70)}, {"glow_3", rgb(255, 224, 128)},
                      {"crate_light", rgb(96, 160, 200)}, {"crate", rgb(52, 116, 160)},
                      {"crate_dark", rgb(30, 70, 110)}},
-         desertFloor, desertWall, desertGoal, desertCrate},
+         desertFloor, desertWall, desertGoal, desertCrate, desertHome},
         {"station",
          {{"outline", rgb(20, 20, 24)},
                      {"seam", rgb(20, 22, 28)}, {"steel_dark", rgb(36, 40, 50)},
@@ -598,11 +686,11 @@ const std::array<Scenery, SceneryTotal>& sceneries() {
                      {"floor", rgb(84, 112, 116)}, {"floor_dark", rgb(66, 90, 94)},
                      {"floor_light", rgb(104, 132, 136)},
                      {"pad", rgb(64, 226, 92)}, {"pad_dark", rgb(22, 116, 50)},
-                     {"pad_light", rgb(188, 255, 196)},
+                     {"pad_light", rgb(188, 255, 196)}, {"pad_deep", rgb(10, 52, 24)},
                      {"glow_0", rgb(80, 222, 110)}, {"glow_1", rgb(120, 236, 140)}, {"glow_2", rgb(170, 248, 180)}, {"glow_3", rgb(215, 255, 220)},
                      {"crate_light", rgb(255, 172, 62)}, {"crate", rgb(236, 120, 24)},
                      {"crate_dark", rgb(158, 70, 10)}},
-         stationFloor, stationWall, stationGoal, stationCrate},
+         stationFloor, stationWall, stationGoal, stationCrate, stationHome},
     });
     return all;
 }
@@ -632,16 +720,18 @@ Canvas crateTile(const Scenery& s) {
 }
 
 Canvas shimmerTile(const Scenery& s, int phase) {
-    // The crate itself stays as it is; the goal beneath shows round it as a
-    // lit rim in the goal's own colours, brightening and dimming along the
-    // ramp glow_0 .. glow_3 (phases 0, 1, 2, 1), with an inlay in each of the
-    // crate's corners. The ramp keeps well apart from the floor in brightness,
-    // so the mark reads without telling one hue from another.
+    // A crate at home shows it on its face: the scenery's own picture of the
+    // goal set into the middle of the crate, far lighter or darker than the
+    // crate round it, so a room of crates reads at a glance without telling
+    // one hue from another. The goal beneath also shows round the crate as a
+    // lit rim with an inlay in each corner. Mark and rim brighten and dim
+    // along the ramp glow_0 .. glow_3 (phases 0, 1, 2, 1).
     static const std::array<int, 4> step{0, 1, 2, 1};
     const int k = step[std::size_t(phase) % 4];
     const Palette& p = s.colours;
     const Colour outer = p.at("glow_" + std::to_string(k)), inner = p.at("glow_" + std::to_string(k + 1));
     Canvas t = crateTile(s);
+    s.home(t, p, k);
     t.frame(0, 0, Tile, Tile, outer);
     t.frame(1, 1, Tile - 2, Tile - 2, inner);
     for (auto [cx, cy, dx, dy] : {std::array{3, 3, 1, 1}, {28, 3, -1, 1}, {3, 28, 1, -1}, {28, 28, -1, -1}}) {
