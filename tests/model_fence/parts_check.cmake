@@ -1,0 +1,26 @@
+# cmake -DCHECK=parts.cmake -DFIXTURE=parts_fixture.cpp -P parts_check.cmake
+# The check of the parts must name exactly the fixture's lines marked
+# "caught": each way round the parts, and none of the allowed forms.
+execute_process(COMMAND ${CMAKE_COMMAND} -DFILES=${FIXTURE} -P ${CHECK}
+  RESULT_VARIABLE _result ERROR_VARIABLE _report OUTPUT_QUIET)
+if(_result EQUAL 0)
+  message(FATAL_ERROR "the check of the parts let every line of the fixture through")
+endif()
+file(STRINGS ${FIXTURE} _lines)
+set(_number 0)
+set(_wrong "")
+get_filename_component(_name ${FIXTURE} NAME)
+foreach(_l IN LISTS _lines)
+  math(EXPR _number "${_number} + 1")
+  string(FIND "${_report}" "${_name}:${_number}:" _at)
+  if(_l MATCHES "// caught$" AND _at EQUAL -1)
+    list(APPEND _wrong "not caught, line ${_number}: ${_l}")
+  elseif(NOT _l MATCHES "// caught$" AND NOT _at EQUAL -1)
+    list(APPEND _wrong "caught though allowed, line ${_number}: ${_l}")
+  endif()
+endforeach()
+if(_wrong)
+  list(JOIN _wrong "\n  " _text)
+  message(FATAL_ERROR "${_text}\nthe check said:\n${_report}")
+endif()
+message(STATUS "every way round the parts in the fixture is caught, every allowed form passes")
