@@ -1,0 +1,274 @@
+#include "solver/deadlocks.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace tovrik::solver {
+
+namespace {
+
+constexpr std::size_t MaxPatterns = 1 << 16;
+// The corral searches are kept small: bigger ones cost more time than the
+// positions they save.
+constexpr std::size_t SubBudget = 100;
+constexpr int SubCrates = 3;
+constexpr std::size_t CorralCacheSize = std::size_t{1} << 16;
+
+}  // namespace
+
+// Corrals are judged by whether their crates can reach goals, which says
+// something only when every crate must end on one: the search starts these
+// only then.
+void Deadlocks::start(bool patterns) {
+    sub_.reserve(SubBudget);
+    subStack_.reserve(SubBudget);
+    subTable_.assign(std::bit_ceil(2 * SubBudget), 0);
+    corralCache_.assign(CorralCacheSize, CacheEntry{0, 0});
+    patternsOn_ = patterns && level_.freezeSound;
+}
+
+// A crate that can move along neither axis, now or ever: walls, dead cells,
+// or crates that are stuck themselves (the crate in question counting as a
+// wall while they are looked at).
+bool Deadlocks::axisBlocked(const Bits& crates, int c, int axis) {
+    const int a = level_.next[c][axis], b = level_.next[c][axis + 2];
+    auto wall = [&](int x) { return x < 0 || !level_.crateFloor[x] || tempWall_[x]; };
+    if (wall(a) || wall(b)) return true;
+    if (level_.exact && level_.dead[a] && level_.dead[b]) return true;
+    if (crates.test(a) && frozen(crates, a)) return true;
+    if (crates.test(b) && frozen(crates, b)) return true;
+    return false;
+}
+
+bool Deadlocks::frozen(const Bits& crates, int c) {
+    tempWall_[c] = true;
+    const bool stuck = axisBlocked(crates, c, 0) && axisBlocked(crates, c, 1);
+    tempWall_[c] = false;
+    return stuck;
+}
+
+// After a push onto b: a crate frozen off its goal can never be placed.
+bool Deadlocks::pushDeadlocks(const Bits& crates, int b) {
+    if (!level_.exact || !level_.freezeSound) return false;
+    if (!level_.goal[b]) return frozen(crates, b);
+    if (!frozen(crates, b)) return false;
+    for (int d = 0; d < 4; ++d) {
+        const int n = level_.next[b][d];
+        if (n >= 0 && crates.test(n) && !level_.goal[n] && frozen(crates, n)) return true;
+    }
+    return false;
+}
+
+// A corral is an area the man cannot reach, shut off by its own crates. Until
+// one of its crates moves nothing inside it changes, and the man can get at
+// its crates only from his present area, since every cell next to them is
+// either his or the corral's. When none of its crates can be pushed out
+// towards the man (pushes onto dead cells, or into a freeze among the
+// corral's own crates, do not count: nothing outside can undo those) the
+// first push of any solution that touches the corral goes into it, and it
+// can be made now as well as later without a push more. So only the pushes
+// into one such corral need trying, and a corral that needs work but takes
+// no push at all can never be finished. Returns the label of the corral
+// whose pushes are to be tried, 0 for none, or CorralDeadlocked.
+std::uint32_t Deadlocks::chooseCorral(const Bits& crates, const std::array<int, BoardCells>& area, int areaCount) {
+    const std::uint32_t mine = reach_.stamp;  // the man's area, as the last flood marked it
+    const std::uint32_t base = corralLabel_;
+    std::uint32_t best = 0;
+    int bestPushes = 0;
+    Bits bestCrates;
+    for (int q = 0; q < areaCount; ++q) {
+        for (int d0 = 0; d0 < 4; ++d0) {
+            const int start = level_.next[area[q]][d0];
+            if (start < 0 || !crates.test(start) || corralMark_[start] > base) continue;
+            const std::uint32_t label = ++corralLabel_;
+            int count = 0;
+            corralCells_[count++] = start;
+            corralMark_[start] = label;
+            bool work = false;
+            Bits own;
+            for (int i = 0; i < count; ++i) {
+                const int x = corralCells_[i];
+                if (crates.test(x)) {
+                    own.set(x);
+                    work |= !level_.goal[x];
+                } else {
+                    work |= level_.goal[x];
+                }
+                for (int d = 0; d < 4; ++d) {
+                    const int n = level_.next[x][d];
+                    if (n < 0 || !level_.walkable[n] || reach_.seen[n] == mine || corralMark_[n] == label) continue;
+                    corralMark_[n] = label;
+                    corralCells_[count++] = n;
+                }
+            }
+            if (!work) continue;
+            int inward = 0;
+            bool outward = false;
+            for (int i = 0; i < count && !outward; ++i) {
+                const int c = corralCells_[i];
+                if (!crates.test(c)) continue;
+                for (int d = 0; d < 4; ++d) {
+                    const int m = level_.next[c][(d + 2) % 4];
+                    const int b = level_.next[c][d];
+                    if (m < 0 || reach_.seen[m] != mine || b < 0 || !level_.crateFloor[b] || crates.test(b) || level_.dead[b]) continue;
+                    Bits moved = own;
+                    moved.reset(c);
+                    moved.set(b);
+                    if (pushDeadlocks(moved, b)) continue;
+                    if (reach_.seen[b] == mine) {
+                        outward = true;
+                        break;
+                    }
+                    ++inward;
+                }
+            }
+            if (outward) continue;
+            if (inward == 0) return CorralDeadlocked;
+            if (best == 0 || inward < bestPushes) best = label, bestPushes = inward, bestCrates = own;
+        }
+    }
+    if (best != 0 && bestCrates.count() <= SubCrates && corralDeadlocked(bestCrates, area[0])) return CorralDeadlocked;
+    return best;
+}
+
+// Whether the corral's crates, alone on the board, can never all stand on
+// goals: then with the other crates back in the way they cannot either. The
+// answer is kept, and a search that runs out of its budget says no.
+bool Deadlocks::corralDeadlocked(const Bits& corralCrates, int man) {
+    const int topLeft = level_.topLeftOf(corralCrates, man);
+    std::uint64_t key = level_.zMan[topLeft];
+    for (int w = 0; w < Words; ++w)
+        for (std::uint64_t bits = corralCrates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
+            key ^= level_.zCrate[static_cast<std::size_t>(64 * w + std::countr_zero(bits))];
+    CacheEntry& e = corralCache_[key & (CorralCacheSize - 1)];
+    if (e.key == key && e.deadlocked != 0) return e.deadlocked == 1;
+    const bool dead = subSearchFails(corralCrates, topLeft);
+    if (dead && patternsOn_) learnPattern(corralCrates, topLeft);
+    e = CacheEntry{key, static_cast<std::uint8_t>(dead ? 1 : 2)};
+    return dead;
+}
+
+// Depth first over pushes of the given crates; true only when every
+// position was tried and none has them all on goals.
+bool Deadlocks::subSearchFails(const Bits& start, int man) {
+    const std::size_t mask = subTable_.size() - 1;
+    std::fill(subTable_.begin(), subTable_.end(), 0u);
+    sub_.clear();
+    subStack_.clear();
+    auto keyOf = [&](const Bits& b, int m) {
+        std::uint64_t k = static_cast<std::uint64_t>(m) * 0x9e3779b97f4a7c15ull;
+        for (auto w : b.w) k = (k ^ w) * 0xff51afd7ed558ccdull;
+        return k ^ (k >> 31);
+    };
+    auto add = [&](const Bits& b, int m) {
+        for (std::size_t h = keyOf(b, m) & mask;; h = (h + 1) & mask) {
+            const std::uint32_t v = subTable_[h];
+            if (v == 0) {
+                sub_.push_back(SubNode{b, static_cast<std::uint16_t>(m)});
+                subTable_[h] = static_cast<std::uint32_t>(sub_.size());
+                subStack_.push_back(static_cast<std::uint32_t>(sub_.size() - 1));
+                return;
+            }
+            if (sub_[v - 1].man == m && sub_[v - 1].crates == b) return;
+        }
+    };
+    auto placed = [&](const Bits& b) {
+        for (int w = 0; w < Words; ++w)
+            if (b.w[static_cast<std::size_t>(w)] & ~level_.goalBits.w[static_cast<std::size_t>(w)]) return false;
+        return true;
+    };
+    if (placed(start)) return false;
+    add(start, man);
+    while (!subStack_.empty()) {
+        const SubNode node = sub_[subStack_.back()];
+        subStack_.pop_back();
+        reach_.flood(level_, node.crates, node.man);
+        std::array<int, BoardCells> area;
+        const int areaCount = reach_.count;
+        std::copy(reach_.cells.begin(), reach_.cells.begin() + areaCount, area.begin());
+        for (int q = 0; q < areaCount; ++q) {
+            const int m = area[q];
+            for (int d = 0; d < 4; ++d) {
+                const int c = level_.next[m][d];
+                if (c < 0 || !node.crates.test(c)) continue;
+                const int b = level_.next[c][d];
+                if (b < 0 || !level_.crateFloor[b] || node.crates.test(b) || level_.dead[b]) continue;
+                Bits child = node.crates;
+                child.reset(c);
+                child.set(b);
+                if (pushDeadlocks(child, b)) continue;
+                if (placed(child)) return false;
+                if (sub_.size() >= SubBudget) return false;
+                add(child, level_.topLeftOf(child, c));
+            }
+        }
+    }
+    return true;
+}
+
+void Deadlocks::learnPattern(const Bits& crates, int man) {
+    if (patterns_.size() >= MaxPatterns) return;
+    reach_.flood(level_, crates, man);
+    Pattern p{crates, {}};
+    for (int i = 0; i < reach_.count; ++i) p.man.set(reach_.cells[i]);
+    const auto id = static_cast<std::uint32_t>(patterns_.size());
+    patterns_.push_back(p);
+    for (int w = 0; w < Words; ++w)
+        for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
+            patternsAt_[static_cast<std::size_t>(64 * w + std::countr_zero(bits))].push_back(id);
+}
+
+// Only the patterns with the crate just moved: had one without it matched,
+// the position before the push would have matched it too, for the man stood
+// beside that crate, in the same area of the pattern's board.
+bool Deadlocks::patternDead(const Bits& crates, int moved, int man) const {
+    for (const std::uint32_t id : patternsAt_[static_cast<std::size_t>(moved)]) {
+        const Pattern& p = patterns_[id];
+        if (!p.man.test(man)) continue;
+        bool all = true;
+        for (int w = 0; w < Words && all; ++w)
+            all = (p.crates.w[static_cast<std::size_t>(w)] & ~crates.w[static_cast<std::size_t>(w)]) == 0;
+        if (all) return true;
+    }
+    return false;
+}
+
+// Every pair of crates side by side or corner to corner along the walls, for
+// each area the man may push them from, tried alone on the board before the
+// search. Out in the open a pair is seldom lost and the search to show it
+// would be long.
+void Deadlocks::precomputePatterns() {
+    constexpr int Later[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};  // right, down and the two diagonals down
+    auto byWall = [&](int cell) {
+        for (int d = 0; d < 4; ++d)
+            if (level_.next[cell][d] < 0 || !level_.walkable[level_.next[cell][d]]) return true;
+        return false;
+    };
+    std::array<std::uint32_t, BoardCells> tried{};
+    std::uint32_t pair = 0;
+    for (int a = 0; a < BoardCells; ++a) {
+        if (!level_.crateFloor[a] || level_.dead[a]) continue;
+        for (const auto& [dc, dr] : Later) {
+            const int col = a % BoardCols + dc, row = a / BoardCols + dr;
+            if (!Grid::inside(col, row)) continue;
+            const int b = col + BoardCols * row;
+            if (!level_.crateFloor[b] || level_.dead[b] || (level_.goal[a] && level_.goal[b]) || !byWall(a) || !byWall(b)) continue;
+            Bits two;
+            two.set(a);
+            two.set(b);
+            if (pushDeadlocks(two, a) || pushDeadlocks(two, b)) continue;  // the freeze test sees these already
+            ++pair;
+            for (const int c : {a, b})
+                for (int d = 0; d < 4; ++d) {
+                    const int m = level_.next[c][d];
+                    if (m < 0 || !level_.walkable[m] || two.test(m)) continue;
+                    const int top = level_.topLeftOf(two, m);
+                    if (tried[top] == pair) continue;
+                    tried[top] = pair;
+                    if (subSearchFails(two, top)) learnPattern(two, top);
+                }
+        }
+    }
+}
+
+}  // namespace tovrik::solver

@@ -1,0 +1,95 @@
+#pragma once
+// Positions no solution passes through: a crate frozen off its goal, a
+// corral of crates that can never all reach goals, and groups of crates
+// proved stuck together (patterns), found before and while searching.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "solver/level_analysis.h"
+
+namespace tovrik::solver {
+
+struct SubNode {
+    Bits crates;
+    std::uint16_t man;
+};
+
+struct CacheEntry {
+    std::uint64_t key;
+    std::uint8_t deadlocked;  // 0 unknown, 1 deadlocked, 2 not
+};
+
+// The corral searches' memory, kept from one search to the next.
+struct DeadlockMemory {
+    std::vector<SubNode> sub;
+    std::vector<std::uint32_t> subTable;  // node index + 1, 0 empty
+    std::vector<std::uint32_t> subStack;
+    std::vector<CacheEntry> corralCache;
+};
+
+// chooseCorral's answer for a position that is lost.
+inline constexpr std::uint32_t CorralDeadlocked = 0xffffffffu;
+
+class Deadlocks {
+public:
+    // The floods of the corral searches go through reach, so its marks of the
+    // man's area change under them.
+    Deadlocks(const Level& level, Reach& reach, DeadlockMemory& memory)
+        : level_(level), reach_(reach), sub_(memory.sub), subTable_(memory.subTable), subStack_(memory.subStack),
+          corralCache_(memory.corralCache) {}
+
+    // Readies the corral checks; patterns also learns what they prove.
+    void start(bool patterns);
+    bool patternsOn() const { return patternsOn_; }
+
+    // After a push onto b: a crate frozen off its goal can never be placed.
+    bool pushDeadlocks(const Bits& crates, int b);
+    // The corral whose pushes alone need trying, 0 for none, or
+    // CorralDeadlocked; the man's area is the one reach flooded last, its
+    // cells area[0..areaCount).
+    std::uint32_t chooseCorral(const Bits& crates, const std::array<int, BoardCells>& area, int areaCount);
+    bool inCorral(int cell, std::uint32_t corral) const { return corralMark_[static_cast<std::size_t>(cell)] == corral; }
+    // Whether a learned pattern holds these crates, moved the one just pushed.
+    bool patternDead(const Bits& crates, int moved, int man) const;
+    // The pairs of crates along the walls, tried alone before they are met.
+    void precomputePatterns();
+
+private:
+    bool frozen(const Bits& crates, int c);
+    bool axisBlocked(const Bits& crates, int c, int axis);
+    bool corralDeadlocked(const Bits& corralCrates, int man);
+    bool subSearchFails(const Bits& crates, int man);
+    void learnPattern(const Bits& crates, int man);
+
+    const Level& level_;
+    Reach& reach_;
+    std::array<bool, BoardCells> tempWall_{};
+
+    // corrals: areas the man cannot reach, shut off by crates. Each area met
+    // while a position is looked at gets a label of its own.
+    std::array<std::uint32_t, BoardCells> corralMark_{};
+    std::uint32_t corralLabel_ = 0;
+    std::array<int, BoardCells> corralCells_{};
+    // the small search that tries to place a corral's crates, the rest of
+    // the crates taken away, and the answers it gave
+    std::vector<SubNode>& sub_;
+    std::vector<std::uint32_t>& subTable_;
+    std::vector<std::uint32_t>& subStack_;
+    std::vector<CacheEntry>& corralCache_;
+
+    // crates proved unable to reach goals together, the man in the given
+    // area of the board that holds them alone: any position that has them
+    // all, the man in that area, is lost too, whatever else stands about
+    struct Pattern {
+        Bits crates;
+        Bits man;
+    };
+    bool patternsOn_ = false;
+    std::vector<Pattern> patterns_;
+    std::array<std::vector<std::uint32_t>, BoardCells> patternsAt_;  // by each of their crates
+};
+
+}  // namespace tovrik::solver

@@ -1,0 +1,33 @@
+#pragma once
+// The least pushes a position still needs: every goal gets a crate of its
+// own, each crate's pushes counted as if it were alone on the board. A
+// position's children differ from it in one crate, so the bound of a child
+// follows from its parent's kept assignment.
+
+#include <array>
+#include <cstdint>
+
+#include "solver/level_analysis.h"
+#include "solver/matching.h"
+
+namespace tovrik::solver {
+
+class LowerBound {
+public:
+    explicit LowerBound(const Level& level) : level_(level) {}
+
+    // NoPath or more when some goal can get no crate.
+    int of(const Bits& crates, int man) const;
+    // Keeps the assignment of the position about to be expanded ...
+    void setParent(const Bits& crates, int man);
+    // ... for its children: the crate on from moved to to, the man beside it at man.
+    int child(int from, int to, int man) const;
+
+private:
+    const Level& level_;
+    Assignment parent_;
+    std::array<std::uint16_t, MaxMatch * MaxMatch> parentCost_{};
+    std::array<int, BoardCells> column_{};  // a crate's column in parentCost_
+};
+
+}  // namespace tovrik::solver

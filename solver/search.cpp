@@ -1,0 +1,243 @@
+#include "solver/search.h"
+
+#include <algorithm>
+
+#include "model/step_rules.h"
+
+namespace tovrik::solver {
+
+namespace {
+
+constexpr std::size_t FrontierSize = 8;  // open positions kept when the memory runs out
+// a level solved in a few positions is not worth the pairs' searches
+constexpr std::uint64_t PairsAfter = 2000;  // positions
+
+}  // namespace
+
+Result Search::run() {
+    Result r;
+    t0_ = std::chrono::steady_clock::now();
+    if (!prepare(r)) return finish(r, Verdict::Unknown);
+    if (level_.crateCount < static_cast<int>(level_.goals.size())) return finish(r, Verdict::Unsolvable);
+    const Bits start = startingCrates();
+    if (level_.solved(start)) return finish(r, Verdict::Solved);
+    if (!store_.start(features_.compact && mode_ == Mode::Fast, start)) return finish(r, Verdict::Unknown);
+    corrals_ = level_.exact;
+    if (corrals_) deadlocks_.start(features_.patterns);
+    const int h0 = bound_.of(start, level_.manStart);
+    if (h0 >= NoPath) return finish(r, Verdict::Unsolvable);
+    addStart(start, h0);
+
+    for (Entry popped; store_.pop(popped);) {
+        Node& cur = store_[popped.node];
+        if (cur.closed || popped.g != cur.g) continue;  // met again by a shorter way, or already expanded
+        cur.closed = 1;
+        if (limitReached(r)) return finish(r, Verdict::Unknown);
+        if (deadlocks_.patternsOn() && r.nodes == PairsAfter) deadlocks_.precomputePatterns();
+        if (const auto end = expand(popped.node, r)) return finish(r, *end);
+    }
+    // a position lost to a key shared with another proves nothing
+    if (store_.compact()) restricted_ = true;
+    return finish(r, Verdict::Unsolvable);
+}
+
+bool Search::prepare(Result& r) {
+    if (!level_.analyse(layout_, features_.reachBound)) {
+        r.badLevel = true;
+        return false;
+    }
+    const bool fast = mode_ == Mode::Fast;
+    macros_.start(fast && features_.goalRooms && level_.exact && level_.freezeSound, fast && features_.tunnels);
+    return true;
+}
+
+Bits Search::startingCrates() const {
+    Bits start;
+    for (int i = 0; i < BoardCells; ++i) {
+        const auto v = layout_.raw(i);
+        if (v == Crate || v == CrateOnGoal) start.set(i);
+    }
+    return start;
+}
+
+void Search::addStart(const Bits& start, int h0) {
+    reach_.flood(level_, start, level_.manStart);
+    std::uint64_t startKey = 0;
+    for (int i = 0; i < BoardCells; ++i)
+        if (start.test(i)) startKey ^= level_.zCrate[i];
+    const auto man = static_cast<std::uint16_t>(reach_.topLeft);
+    store_.add(Node{startKey, None, man, 0, static_cast<std::uint16_t>(h0), 0, 0, 0, 0}, start, startKey ^ level_.zMan[man]);
+    store_.enqueue(0, 0, priority(0, h0));
+}
+
+bool Search::limitReached(Result& r) const {
+    if ((++r.nodes & 255) == 0 && elapsed() > limits_.seconds) {
+        r.timeLimitHit = true;
+        return true;
+    }
+    if (limits_.nodes != 0 && r.nodes > limits_.nodes) {
+        r.nodeLimitHit = true;
+        return true;
+    }
+    return false;
+}
+
+// Every push from the man's area, or only those into the one corral that
+// must be worked on first; each made into a run where a macro asks for one.
+std::optional<Verdict> Search::expand(std::uint32_t idx, Result& r) {
+    const Node& cur = store_[idx];
+    const Bits crates = store_.cratesOf(idx);
+    const auto g = static_cast<std::uint16_t>(cur.g + 1);
+    reach_.flood(level_, crates, cur.man);
+    // the reach list is overwritten by the floods below: keep a copy
+    std::array<int, BoardCells> area;
+    const int areaCount = reach_.count;
+    std::copy(reach_.cells.begin(), reach_.cells.begin() + areaCount, area.begin());
+    const std::uint32_t corral = corrals_ ? deadlocks_.chooseCorral(crates, area, areaCount) : 0;
+    if (corral == CorralDeadlocked) return std::nullopt;
+    bound_.setParent(crates, cur.man);
+    macros_.startPosition(crates);
+    for (int q = 0; q < areaCount; ++q) {
+        const int m = area[q];
+        for (int d = 0; d < 4; ++d) {
+            const int c = level_.next[m][d];
+            if (c < 0 || !crates.test(c) || (corral != 0 && !deadlocks_.inCorral(c, corral))) continue;
+            const int b = level_.next[c][d];
+            if (b < 0 || !level_.crateFloor[b] || crates.test(b) || (level_.exact && level_.dead[b])) continue;
+            Move move{b, c, static_cast<std::uint8_t>(d), g};
+            if (!macros_.shape(crates, c, b, area[0], cur.g, move)) continue;
+            if (const auto end = tryChild(idx, crates, c, move, r)) return end;
+        }
+    }
+    return std::nullopt;
+}
+
+// The position after the crate on c made this move: dropped when lost or
+// known (in push-optimal mode a known one met by fewer pushes is queued
+// again), else stored and queued. A verdict when the search ends here.
+std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Bits& crates, int c, const Move& move, Result& r) {
+    const auto [to, manCell, dir, gc] = move;
+    Bits child = crates;
+    child.reset(c);
+    child.set(to);
+    if (deadlocks_.pushDeadlocks(child, to)) return std::nullopt;
+    if (deadlocks_.patternsOn() && deadlocks_.patternDead(child, to, manCell)) return std::nullopt;
+    const auto man = static_cast<std::uint16_t>(level_.topLeftOf(child, manCell));
+    const std::uint64_t childCrates = store_[idx].crateKey ^ level_.zCrate[c] ^ level_.zCrate[to];
+    const std::uint64_t key = childCrates ^ level_.zMan[man];
+    const std::uint32_t known = store_.find(key, childCrates, child, man);
+    if (known != None) {
+        Node& k = store_[known];
+        if (mode_ == Mode::PushOptimal && !k.closed && gc < k.g) {
+            k.g = gc;
+            k.parent = idx;
+            k.pushFrom = static_cast<std::uint16_t>(c);
+            k.pushTo = static_cast<std::uint16_t>(to);
+            k.pushDir = dir;
+            if (!store_.enqueue(known, gc, priority(gc, k.h))) return Verdict::Unknown;
+        }
+        return std::nullopt;
+    }
+    const int h = bound_.child(c, to, manCell);
+    if (h >= NoPath) return std::nullopt;
+    if (!store_.makeRoom()) return Verdict::Unknown;
+    const std::uint32_t ni = store_.add(Node{childCrates, idx, man, gc, static_cast<std::uint16_t>(h),
+                                             static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(to), dir, 0},
+                                        child, key);
+    if (h == 0 && level_.solved(child)) {
+        // the bound is consistent, so the first solved position met
+        // after its parent is taken from the queue is one of the fewest pushes
+        r.moves = movesTo(ni, r.pushes);
+        return r.moves.empty() ? Verdict::Unknown : Verdict::Solved;
+    }
+    if (!store_.enqueue(ni, gc, priority(gc, h))) return Verdict::Unknown;
+    return std::nullopt;
+}
+
+Result Search::finish(Result& r, Verdict v) {
+    r.verdict = v;
+    r.seconds = elapsed();
+    r.memoryLimitHit = store_.memoryOut();
+    if (v == Verdict::Unknown && store_.memoryOut() && mode_ == Mode::Fast && features_.restarts && store_.size() > 1)
+        frontier_ = bestOpenMoves();
+    return r;
+}
+
+// Walks the man along shortest paths between the pushes and replays every
+// step through the game's rules. A push that carried its crate further (a
+// macro push) is laid out again as the fewest single pushes of that crate
+// alone, the others standing where the replay has them.
+std::string Search::movesTo(std::uint32_t idx, int& pushes, bool toSolved) {
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t i = idx; store_[i].parent != None; i = store_[i].parent) chain.push_back(i);
+    std::reverse(chain.begin(), chain.end());
+    pushes = 0;
+    PlayPosition pos = setUpPosition(layout_);
+    std::array<int, BoardCells> prev{};
+    std::array<int, BoardCells> queue{};
+    std::vector<std::pair<int, int>> plan;  // (crate cell, direction)
+    for (const std::uint32_t i : chain) {
+        const Node& n = store_[i];
+        plan.clear();
+        if (n.pushDir < 4) {
+            plan.emplace_back(n.pushFrom, n.pushDir);
+        } else {
+            Bits others;
+            for (int c = 0; c < BoardCells; ++c) {
+                const auto v = pos.board.raw(c);
+                if ((v == Crate || v == CrateOnGoal) && c != n.pushFrom) others.set(c);
+            }
+            const int to = others.test(n.pushTo) ? -1 : n.pushTo;
+            if (macros_.layOut(others, n.pushFrom, pos.manCol + BoardCols * pos.manRow, to, n.pushDir, plan) < 0)
+                return {};
+        }
+        for (const auto& [crate, dir] : plan) {
+            const int target = level_.next[crate][(dir + 2) % 4];
+            const int start = pos.manCol + BoardCols * pos.manRow;
+            prev.fill(-1);
+            int head = 0, tail = 0;
+            queue[tail++] = start;
+            prev[start] = 0;  // marked; the path read back stops before it
+            while (head < tail && prev[target] < 0) {
+                const int c = queue[head++];
+                for (int d = 0; d < 4; ++d) {
+                    const int nb = level_.next[c][d];
+                    if (nb < 0 || prev[nb] >= 0) continue;
+                    const auto v = pos.board.raw(nb);
+                    if (v == Outside || v == Wall || v == Crate || v == CrateOnGoal) continue;
+                    prev[nb] = c * 4 + d;
+                    queue[tail++] = nb;
+                }
+            }
+            std::string walk;
+            for (int c = target; c != start;) {
+                const int p = prev[c];
+                if (p < 0) return {};
+                walk.push_back(Directions[p % 4].digit);
+                c = p / 4;
+            }
+            std::reverse(walk.begin(), walk.end());
+            walk.push_back(Directions[dir].digit);
+            for (char ch : walk)
+                if (!playMove(pos, ch)) return {};
+            ++pushes;
+        }
+    }
+    return !toSolved || isSolved(pos.board, pos.goalCount) ? pos.moveHistory : std::string{};
+}
+
+// The moves to the open positions the search would have taken next, the
+// most promising first.
+std::vector<std::string> Search::bestOpenMoves() {
+    std::vector<std::string> best;
+    store_.forOpen([&](const Entry& e) {
+        const Node& n = store_[e.node];
+        if (n.closed || e.g != n.g) return true;
+        int pushes = 0;
+        best.push_back(movesTo(e.node, pushes, false));
+        return best.size() < FrontierSize;
+    });
+    return best;
+}
+
+}  // namespace tovrik::solver

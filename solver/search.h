@@ -1,0 +1,80 @@
+#pragma once
+// One best-first search over positions: each position taken from the queue
+// has its pushes tried, the lost ones dropped, the rest stored and queued by
+// the pushes made and the bound on those still to come.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/grid.h"
+#include "solver/deadlocks.h"
+#include "solver/level_analysis.h"
+#include "solver/lower_bound.h"
+#include "solver/macros.h"
+#include "solver/positions.h"
+#include "solver/solver.h"
+
+namespace tovrik::solver {
+
+// The search's memory, kept from one solve to the next on the same thread.
+struct Workspace {
+    PositionMemory positions;
+    DeadlockMemory deadlocks;
+    void trim() { positions.trim(); }
+};
+
+class Search {
+public:
+    Search(const Grid& layout, Mode mode, const Limits& limits, Workspace& ws)
+        : mode_(mode), limits_(limits), features_(limits.features), layout_(layout),
+          deadlocks_(level_, reach_, ws.deadlocks), bound_(level_), macros_(level_),
+          store_(ws.positions, limits.memoryBytes, level_.zMan) {}
+
+    Result run();
+    // Whether a refinement that is no proof (the goal rooms' fixed order, the
+    // tunnels, positions taken for one by their keys) left pushes out: then an
+    // empty queue proves nothing.
+    bool restricted() const { return restricted_ || macros_.leftOut(); }
+    // When the memory ran out in fast mode: the moves to the most promising
+    // position still open, from which a new search may carry on.
+    const std::vector<std::string>& frontier() const { return frontier_; }
+
+private:
+    bool prepare(Result& r);
+    Bits startingCrates() const;
+    void addStart(const Bits& start, int h0);
+    bool limitReached(Result& r) const;
+    std::optional<Verdict> expand(std::uint32_t idx, Result& r);
+    std::optional<Verdict> tryChild(std::uint32_t idx, const Bits& crates, int c, const Move& move, Result& r);
+    Result finish(Result& r, Verdict v);
+    // Fast mode leans on the bound a little more than A*: greedier weights
+    // ran into long blind searches on levels of many crates.
+    int priority(int g, int h) const { return mode_ == Mode::PushOptimal ? g + h : 5 * h + 4 * g; }
+    std::string movesTo(std::uint32_t idx, int& pushes, bool toSolved = true);
+    std::vector<std::string> bestOpenMoves();
+    double elapsed() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count(); }
+
+    Mode mode_;
+    Limits limits_;
+    Features features_;
+    Grid layout_;
+    std::chrono::steady_clock::time_point t0_;
+
+    Level level_;
+    Reach reach_;
+    Deadlocks deadlocks_;
+    LowerBound bound_;
+    Macros macros_;
+    Positions store_;
+    // corrals are judged by whether their crates can reach goals, which
+    // says something only when every crate must end on one
+    bool corrals_ = false;
+    bool restricted_ = false;
+    std::vector<std::string> frontier_;
+};
+
+}  // namespace tovrik::solver
