@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game (only the game: the tests are
-# built by the test command) and starts it in the game directory that the
-# build prepares (build/gamedir).
+# Installs what building and running the game needs, builds the game, its
+# game directory (build/gamedir) and the level tools in build/, and starts the
+# game there. The tests are left to the test command, which installs the rest.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bash tools/scripts/setup.sh
-# Configured once; later builds configure themselves again when CMake files change.
+bash tools/scripts/setup.sh play
+# Configured once; later builds configure themselves again when CMake files
+# change. A build the test command configured keeps its tests.
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRIK_WERROR=ON
+  cmake --preset play
 fi
-cmake --build build --parallel --target tovrik gamedir
+cmake --build build --parallel --target tovrik gamedir tovrik-levels tovrik-generate-levels tovrik_art
 cd build/gamedir
 exec ../app/tovrik
