@@ -2,6 +2,6 @@
 # Configures and builds the game, its tools and its tests in build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bash tools/scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRIK_WERROR=ON
-cmake --build build --parallel
+bash tools/scripts/setup.sh test
+cmake --preset default
+cmake --build --preset default

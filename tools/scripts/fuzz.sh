@@ -27,9 +27,8 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 bash tools/scripts/setup.sh
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DTOVRIK_FUZZ=ON >/dev/null
-cmake --build build-fuzz --parallel "$jobs" --target fuzz_targets
+cmake --preset fuzzing >/dev/null
+cmake --build --preset fuzzing --parallel "$jobs"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

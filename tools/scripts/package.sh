@@ -5,16 +5,17 @@
 # when it is installed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bash tools/scripts/setup.sh
+bash tools/scripts/setup.sh play
 if ! command -v dpkg-shlibdeps >/dev/null; then
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends dpkg-dev
 fi
-cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRIK_TESTS=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro,-z,now"
-cmake --build build-deb --parallel "${JOBS:-$(nproc)}"
-(cd build-deb && rm -f tovrik_*.deb && cpack -G DEB)
+# The "release" presets of CMakePresets.json.
+cmake --preset release
+cmake --build --preset release --parallel "${JOBS:-$(nproc)}"
+rm -f build-deb/tovrik_*.deb
+cpack --preset release
 deb=$(ls build-deb/tovrik_*.deb)
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb"
