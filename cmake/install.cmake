@@ -4,6 +4,7 @@
 #   bin/tovrik                    the launcher, the command a player types
 #   libexec/tovrik/tovrik         the game program itself
 #   share/tovrik/                 the shipped data files
+#   share/tovrik/solutions/       the solutions add-on (tovrik --add-solutions)
 #   share/applications, share/metainfo, share/icons, share/man, share/doc
 
 set(TOVRIK_APP_ID example.orvanta.Tovrik)
@@ -31,6 +32,10 @@ if(TARGET tovrik)
   install(TARGETS tovrik RUNTIME DESTINATION ${TOVRIK_INSTALL_GAMEDIR})
 endif()
 install(FILES ${TOVRIK_DATA_FILES} DESTINATION ${TOVRIK_INSTALL_DATA})
+# A folder of its own, which the launcher does not copy by itself: a player
+# asks for the solutions of the levels.
+file(GLOB TOVRIK_SOLUTION_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/solutions/tvksol.*)
+install(FILES ${TOVRIK_SOLUTION_FILES} DESTINATION ${TOVRIK_INSTALL_DATA}/solutions)
 
 # The desktop entry names the launcher by its full path, which is known only
 # once the prefix is: it is written while installing.

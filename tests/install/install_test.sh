@@ -45,12 +45,15 @@ start_game() {
   [ -n "$started" ] || { fail "the game did not start from $launcher:"; cat "$home/out" >&2; }
 }
 
-# game_dir_matches SHARE GAMEDIR: every shipped file is in the game directory as shipped.
+# game_dir_matches SHARE GAMEDIR: every shipped file is in the game directory
+# as shipped, and the solutions add-on is not, until the player asks for it.
 game_dir_matches() {
   local f
   for f in "$1"/*; do
+    [ -f "$f" ] || continue
     same "$f" "$2/${f##*/}" || fail "${f##*/} in the game directory differs from the shipped one"
   done
+  [ ! -e "$2/solutions" ] && [ ! -e "$2/tvksol.2" ] || fail "the solutions add-on was copied unasked"
 }
 
 # --- An install into a fresh prefix, chosen only now. ---

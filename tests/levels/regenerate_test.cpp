@@ -4,7 +4,7 @@
 // hard last tiers take the solver many minutes, so this test makes the
 // first tiers again and compares those levels; the whole set is made again
 // with
-//   tovrik-generate-levels shipped assets/data/tovrik.tvk tests/data/solutions
+//   tovrik-generate-levels shipped assets/data/tovrik.tvk assets/solutions
 // which must give the committed files too. When the generator, or the
 // frozen rating it scores its levels by (tools/levels/rating.h), changes on
 // purpose, run that, look over the new set (tovrik_art --sheets) and commit it.
@@ -49,7 +49,7 @@ TEST(RegenerateShippedLevels, GivesTheCommittedLevelsAndSolutionsOfTheFirstTiers
     for (const auto& entry : std::filesystem::directory_iterator(dir / "solutions")) {
         ++solutions;
         const auto name = entry.path().filename();
-        EXPECT_TRUE(contents(entry.path()) == contents(Source / "tests/data/solutions" / name)) << name;
+        EXPECT_TRUE(contents(entry.path()) == contents(Source / "assets/solutions" / name)) << name;
     }
     EXPECT_EQ(solutions, static_cast<int>(made.size() / 280));
     std::filesystem::remove_all(dir);

@@ -67,7 +67,7 @@ bool enclosed(const PlayPosition& pos) {
 }
 
 std::string storedSolution(int n) {
-    return readSolutionFile(Source / "tests/data/solutions" / ("tvksol." + std::to_string(n))).value_or("");
+    return readSolutionFile(Source / "assets/solutions" / ("tvksol." + std::to_string(n))).value_or("");
 }
 
 bool isCrate(std::int16_t v) { return v == Crate || v == CrateOnGoal; }
@@ -155,7 +155,7 @@ TEST(ShippedLevels, StoredSolutionsSolveEveryLevel) {
     for (const Grid& layout : shippedLevels()) {
         ++n;
         SCOPED_TRACE("level " + std::to_string(n));
-        const auto moves = readSolutionFile(Source / "tests/data/solutions" / ("tvksol." + std::to_string(n)));
+        const auto moves = readSolutionFile(Source / "assets/solutions" / ("tvksol." + std::to_string(n)));
         ASSERT_TRUE(moves.has_value());
         EXPECT_GE(moves->size(), 10u);
         EXPECT_LE(moves->size(), 400u);

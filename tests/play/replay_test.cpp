@@ -75,7 +75,7 @@ TEST(Replay, EveryShippedSolutionTracesItsLevelToTheEnd) {
     const int count = d.game.LevelCount;
     ASSERT_GE(count, 1);
     for (int n = 1; n <= count; ++n) {
-        std::ifstream in(source / "tests/data/solutions" / ("tvksol." + std::to_string(n)), std::ios::binary);
+        std::ifstream in(source / "assets/solutions" / ("tvksol." + std::to_string(n)), std::ios::binary);
         const std::string moves((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(moves.empty()) << n;
         d.writeFile("tvksol." + std::to_string(n), moves);
