@@ -1,5 +1,7 @@
 #include "platform/qt/qt_ports.h"
 
+#include "platform/qt/help_placement.h"
+
 #include "ports/game_dir.h"
 
 #include <QDateTime>
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShortcut>
 #include <QSpacerItem>
 #include <QInputDialog>
@@ -153,12 +157,16 @@ void QtHelp::OpenHelpContents(const std::string& file) {
         QObject::connect(copy, &QShortcut::activated, browser_.data(), &QTextBrowser::copy);
         auto* all = new QShortcut(QKeySequence::SelectAll, browser_.data());
         QObject::connect(all, &QShortcut::activated, browser_.data(), &QTextBrowser::selectAll);
-        // A window of its own, opened over the middle of the game's.
+        // A window of its own, beside the game's where the screen has room.
         if (QWidget* main = main_ ? *main_ : nullptr) {
-            const QRect frame = main->frameGeometry();
-            QRect where(QPoint(), browser_->size());
-            where.moveCenter(frame.center());
-            browser_->move(where.topLeft());
+            const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+            if (screen) {
+                // The help's frame is not known before it shows: it gets the game's.
+                const QSize frame = main->frameGeometry().size() - main->geometry().size();
+                const QRect where = placeHelpWindow(main->frameGeometry(), browser_->size() + frame, screen->availableGeometry());
+                browser_->resize(where.size() - frame);
+                browser_->move(where.topLeft());
+            }
         }
     }
     const QString path = QDir::current().absoluteFilePath(q(file));

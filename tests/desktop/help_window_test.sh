@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The help window under a window manager: it opens centred over the game as a
-# window of its own, the game's shortcuts pressed in it leave the game alone,
+# The help window under a window manager: it opens as a window of its own that
+# leaves a part of the game in sight, the game's shortcuts pressed in it leave the game alone,
 # its own keys work, and it closes with the game.
 source "$(dirname "$0")/rig.sh"
 start_desktop
@@ -17,12 +17,15 @@ music_before=$(music_starts_and_stops)
 key F1
 HELP=$(wait_window "TOVRIK HELP" 20)
 focus "$HELP"
-centre() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print int(x + w / 2), int(y + h / 2)}'; }
-read -r mx my < <(centre "$MAIN")
-read -r hx hy < <(centre "$HELP")
-near() { local d=$(($1 - $2)); [ "${d#-}" -le "$3" ]; }
-check "the help opens centred over the game" near "$mx" "$hx" 30
-near "$my" "$hy" 30 || fail "centred vertically: main $my, help $hy"
+box() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, x + w, y + h}'; }
+read -r mx0 my0 mx1 my1 < <(box "$MAIN")
+read -r hx0 hy0 hx1 hy1 < <(box "$HELP")
+# On this 1280 x 1024 screen there is no room beside the game: the help
+# covers its right part only, below its menu bar.
+check "the help leaves the game's left part in sight" [ "$hx0" -gt "$mx0" ]
+check "the help leaves the game's menu bar in sight" [ "$hy0" -gt "$my0" ]
+on_screen() { [ "$hx0" -ge 0 ] && [ "$hy0" -ge 0 ] && [ "$hx1" -le 1280 ] && [ "$hy1" -le 1024 ]; }
+check "the help lies on the screen" on_screen
 check "the help is a window of its own" [ "$(frame_of "$HELP")" != "$(frame_of "$MAIN")" ]
 shot "$HELP" help
 
