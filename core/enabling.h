@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 
 #include "core/control_list.h"
 #include "core/game_state.h"
@@ -32,6 +33,7 @@ private:
     enum class Value { Off, On, Keep };
     Value value_;
 };
+static_assert(!std::is_default_constructible_v<Set>, "a row names every column, Keep where it leaves one alone");
 
 #define TOVRIK_ROW_COLUMN(column, label, ...) Set column;
 // A row of the main window's controls.
