@@ -192,6 +192,41 @@ TEST(Sheets, ACrateOnAGoalShowsItOnItsFaceInEveryShimmerPhase) {
     }
 }
 
+// How a tile that repeats reads from afar: its overall contrast (lightest
+// pixel against darkest), how busy it is (the mean contrast between
+// neighbouring pixels, over the tile's seams too, above 1:1), and how bright.
+struct Texture {
+    double contrast, busy, brightness;
+};
+
+Texture texture(const Canvas& t) {
+    double lo = 1, hi = 0, busy = 0, sum = 0;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            const Colour c = t.at(x, y);
+            lo = std::min(lo, luminance(c));
+            hi = std::max(hi, luminance(c));
+            sum += luminance(c);
+            busy += contrast(c, t.at((x + 1) % t.width(), y)) - 1 + contrast(c, t.at(x, (y + 1) % t.height())) - 1;
+        }
+    const double n = t.width() * t.height();
+    return {(hi + 0.05) / (lo + 0.05), busy / (2 * n), sum / n};
+}
+
+TEST(Sheets, BothBackgroundsSitBehindEveryBoard) {
+    const Canvas obj = committed("sheets/obj.png");
+    for (int b = 0; b < BackgroundTotal; ++b) {
+        const Texture back = texture(tile(obj, 0, b));
+        for (int row = 0; row < SceneryTotal; ++row) {
+            SCOPED_TRACE("background " + std::to_string(b) + ", floor of scenery " + std::to_string(row));
+            const Texture floor = texture(tile(obj, 2, row));
+            EXPECT_LT(back.contrast, floor.contrast);
+            EXPECT_LT(back.busy, floor.busy);
+            EXPECT_LT(back.brightness, floor.brightness);
+        }
+    }
+}
+
 TEST(Sheets, NoTwoSceneriesShareFloorOrCrateColours) {
     const Canvas obj = committed("sheets/obj.png");
     // The mean colour of a tile's inner part, where the scenery's material shows.

@@ -743,30 +743,26 @@ Canvas shimmerTile(const Scenery& s, int phase) {
 }
 
 Canvas backgroundTile(int which) {
+    // Both frame the board and stay behind it: darker than any floor, in
+    // tones a step or two apart, with a motif far larger than the floors'
+    // texture, so on a small level the eye finds the board first.
     Canvas t(Tile, Tile);
     if (which == 0) {
-        // Green: a basket weave, pairs of strands running across and down by
-        // turns, each strand lit along its upper or left side.
-        const Colour D = rgb(14, 40, 24), M = rgb(21, 54, 32), L = rgb(28, 68, 41);
+        // Green: a basket weave of squares of 16, two broad strands to a
+        // square, running across and down by turns; a faint groove between
+        // strands and a lit line along each one's upper or left edge.
+        const Colour D = rgb(16, 44, 28), M = rgb(18, 46, 29), L = rgb(19, 48, 30);
         for (int y = 0; y < Tile; ++y)
             for (int x = 0; x < Tile; ++x) {
-                const bool across = ((x / 8) + (y / 8)) % 2 == 0;
-                const int along = (across ? y : x) % 4, end = (across ? x : y) % 8;
-                Colour c = along == 0 ? L : along == 3 ? D : M;
-                if (end == 0 || end == 7) c = D;
-                t.set(x, y, c);
+                const bool across = ((x / 16) + (y / 16)) % 2 == 0;
+                const int along = (across ? y : x) % 8;
+                t.set(x, y, along == 7 ? D : along <= 1 ? L : M);
             }
     } else {
-        // Blue: diagonal bands with a thin lit edge.
-        const Colour D = rgb(12, 20, 50), M = rgb(20, 34, 74), L = rgb(32, 50, 98);
+        // Blue: broad diagonal bands, half the tile wide, a shade apart.
+        const Colour D = rgb(14, 23, 54), M = rgb(17, 28, 63);
         for (int y = 0; y < Tile; ++y)
-            for (int x = 0; x < Tile; ++x) {
-                const int d = (x + y) % 16;
-                Colour c = d < 8 ? M : D;
-                if (d == 0) c = L;
-                if (d >= 8 && ((x - y) % 16 + 16) % 16 == 0) c = M;
-                t.set(x, y, c);
-            }
+            for (int x = 0; x < Tile; ++x) t.set(x, y, (x + y) % Tile < 16 ? M : D);
     }
     return t;
 }
