@@ -15,6 +15,8 @@
 #include "qt_fixture.h"
 #include "core/animations.h"
 #include "core/level_setup.h"
+#include "editor/edit_bar.h"
+#include "platform/qt/edit_bar_window.h"
 #include "shell/appearance.h"
 
 using namespace tovrik;
@@ -75,6 +77,30 @@ TEST(Gallery, ARoomOfNineCratesInEveryScenery) {
                 all.setPixel((s % 4) * room.width() + x, (s / 4) * room.height() + y, part.pixel(x, y));
     }
     ASSERT_TRUE(all.save(galleryDir() + "/nine_crates.png"));
+}
+
+// The edit bar's palette in every scenery, one bar under another: the crate
+// and the crate on a goal side by side must be told apart in each.
+TEST(Gallery, TheEditBarInEveryScenery) {
+    QtGame g(shippedLevels());
+    ASSERT_TRUE(g.start());
+    std::vector<QImage> bars;
+    for (std::int16_t s = 0; s < SceneryTotal; ++s) {
+        g.window->run([&] {
+            mnu_Scenery_Click(g.game, static_cast<std::int16_t>(s + 2));
+            mnu_Edit_Click(g.game);
+        });
+        EditBarWindow* bar = g.window->editBar();
+        ASSERT_TRUE(bar);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+        bars.push_back(bar->grab().toImage());
+    }
+    QImage all(bars[0].width(), SceneryTotal * bars[0].height(), QImage::Format_RGB32);
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        for (int y = 0; y < bars[0].height(); ++y)
+            for (int x = 0; x < bars[0].width(); ++x)
+                all.setPixel(x, int(i) * bars[0].height() + y, bars[i].pixel(x, y));
+    ASSERT_TRUE(all.save(galleryDir() + "/edit_bars.png"));
 }
 
 // The first ten levels, where the background fills most of the window, in
