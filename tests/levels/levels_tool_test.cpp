@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
 #include <sstream>
+#include <set>
+#include <cstring>
 #include <tuple>
 
 #include "ports/game_dir.h"
@@ -336,7 +339,7 @@ TEST_F(ToolTest, SolveWritesTheGamesSolutionFileAndSetsTheStatus) {
     const std::string small = write("s.txt", Small);
     const ToolRun solved = tool({"solve", small, "--optimal", "-o", (dir / "othersol.s").string()});
     EXPECT_EQ(solved.status, 0);
-    EXPECT_EQ(solved.out, "solution: 9\nmoves: 1\npushes: 1\n");
+    EXPECT_EQ(solved.out, "solution: 9\nlurd: R\nmoves: 1\npushes: 1\n");
     EXPECT_EQ(readSolutionFile(dir / "othersol.s"), "9");
 
     const ToolRun stuck = tool({"solve", write("c.txt", "#####\n#@ $#\n#.  #\n#####\n")});
@@ -422,4 +425,146 @@ TEST_F(ToolTest, ImportNeverWritesThroughALinkLeadingOutOfTheFolder) {
     EXPECT_NE(forced.err.find("not a regular file inside the folder"), std::string::npos) << forced.err;
     EXPECT_FALSE(fs::exists(outside));
     EXPECT_TRUE(fs::is_symlink(dir / "other.s 1"));
+}
+
+// Text as people keep it: a byte-order mark, any line endings, names that are
+// no file name, a prefix that climbs: every level is found, and every name
+// written is a plain name inside --dir that prints safely.
+TEST_F(ToolTest, ImportReadsTextAsPeopleKeepItAndNamesStayInsideTheFolder) {
+    const fs::path gd = dir / "gd";
+    fs::create_directories(gd / "other.sub");
+    const struct {
+        const char* what;
+        std::string file;  // its name in dir
+        std::string text;
+        std::vector<std::string> options;
+        std::vector<std::string> written;  // in gd
+    } cases[] = {
+        {"byte-order mark", "bom.txt", "\xEF\xBB\xBFTitle: bom\n\n#####\n#@$.#\n#####\n", {}, {"other.bom"}},
+        {"CRLF", "crlf.txt", "Title: a\r\n\r\n#####\r\n#@$.#\r\n#####\r\n\r\n######\r\n#@$ .#\r\n######\r\n", {},
+         {"other.a", "other.crlf 2"}},
+        {"CR only", "cr.txt", "Title: a\r\r#####\r#@$.#\r#####\r\r######\r#@$ .#\r######\r", {}, {"other.a", "other.cr 2"}},
+        {"mixed", "mixed.txt", "#####\r\n#@$.#\r#####\n\r\n######\n#@$ .#\r######", {}, {"other.mixed 1", "other.mixed 2"}},
+        {"control bytes in the file's name", "e\x1b[31mvil\tx\n\xff.txt", Small, {}, {"other.e [31mvil x 1"}},
+        {"a prefix that climbs", "one.txt", Small, {"--prefix", "sub/../../names/x"}, {"other.sub-..-..-names-x 1"}},
+        {"a prefix of dots", "one.txt", Small, {"--prefix", ".."}, {"other.1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(gd))
+            if (e.path().filename() != "other.sub") fs::remove(e.path());
+        std::vector<std::string> args{"import", write(c.file, c.text), "--dir", gd.string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ToolRun r = tool(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(gd)) names.insert(e.path().filename().string());
+        names.erase("other.sub");
+        EXPECT_EQ(names, std::set<std::string>(c.written.begin(), c.written.end()));
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+        EXPECT_TRUE(fs::is_empty(gd / "other.sub"));
+    }
+    EXPECT_FALSE(fs::exists(dir / "names"));
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "names"));
+
+    // a title that would steer the terminal is shown as bytes in a refusal
+    const ToolRun r = tool({"import", write("t.txt", "Title: a\x1b]0;pwn\x07\n\n#####\n#@@.#\n#$  #\n#####\n"),
+                            "--dir", gd.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("level 1 \"a\\x1b]0;pwn\\x07\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+}
+
+TEST(Notation, AFloodOfBlankLinesHoldsOnlyTheLevels) {
+    const std::string flood = std::string(Small) + std::string(4 << 20, '\n') + Small + std::string(4 << 20, '\r');
+    const auto c = notation::parseCollection(flood);
+    ASSERT_EQ(c.levels.size(), 2u);
+    EXPECT_EQ(c.levels[1].line, 3 + (4 << 20) + 1);
+}
+
+// A pipe the shell hands over, standard input as "-", and "--" before a file
+// whose name begins with '-'.
+TEST_F(ToolTest, ReadsAPipeStandardInputAndNamesAfterDoubleDash) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], Small, std::strlen(Small)), static_cast<ssize_t>(std::strlen(Small)));
+    ::close(ends[1]);
+    EXPECT_EQ(tool({"export", "/dev/fd/" + std::to_string(ends[0])}).out, Small);
+    ::close(ends[0]);
+
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], Small, std::strlen(Small)), static_cast<ssize_t>(std::strlen(Small)));
+    ::close(ends[1]);
+    const int stdinWas = ::dup(0);
+    ::dup2(ends[0], 0);
+    ::close(ends[0]);
+    const ToolRun fromStdin = tool({"import", "-", "--dir", dir.string()});
+    ::dup2(stdinWas, 0);
+    ::close(stdinWas);
+    EXPECT_EQ(fromStdin.out, "wrote other.stdin 1\n") << fromStdin.err;
+
+    write("-dash.txt", Small);
+    const fs::path was = fs::current_path();
+    fs::current_path(dir);
+    const ToolRun asOption = tool({"export", "-dash.txt"});
+    const ToolRun afterDashes = tool({"export", "--", "-dash.txt"});
+    fs::current_path(was);
+    EXPECT_EQ(asOption.status, 3);
+    EXPECT_NE(asOption.err.find("unknown option -dash.txt"), std::string::npos) << asOption.err;
+    EXPECT_EQ(afterDashes.out, Small) << afterDashes.err;
+}
+
+// A collection of slow, quick and unsolvable levels: the quick ones finish
+// first, the lines still come in level order, the same at any --jobs.
+TEST_F(ToolTest, JobsPrintInLevelOrder) {
+    const std::string big = std::string(TOVRIK_SOURCE_DIR) + "/bench/data/big.tvk";
+    const std::string slow = tool({"export", big, "-n", "5"}).out;
+    const char* const stuck = "#####\n#@ $#\n#.  #\n#####\n";
+    const std::string file = write("mix.txt", slow + "\n" + Small + "\n" + stuck + "\n" + Small + "\n" + slow);
+    const ToolRun one = tool({"check", file, "--jobs", "1"});
+    const ToolRun four = tool({"check", file, "--jobs", "4"});
+    EXPECT_EQ(four.status, 1);
+    EXPECT_EQ(four.out, one.out);
+    EXPECT_NE(four.out.find("\nlevel 3: crates 1, goals 1, man once, solvable no\nlevel 4: "), std::string::npos);
+
+    const ToolRun solved = tool({"solve", file, "--jobs", "3"});
+    EXPECT_EQ(solved.status, 1);
+    std::istringstream lines(solved.out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 5u) << solved.out;
+    EXPECT_EQ(got[0].rfind("level 1: solution ", 0), 0u);
+    EXPECT_EQ(got[1], "level 2: solution 9, lurd R, moves 1, pushes 1");
+    EXPECT_EQ(got[2], "level 3: unsolvable");
+    EXPECT_EQ(got[3], "level 4: solution 9, lurd R, moves 1, pushes 1");
+    EXPECT_EQ(got[4], "level 5" + got[0].substr(7));
+    EXPECT_NE(tool({"solve", file, "-o", (dir / "x").string()}).err.find("give -n N"), std::string::npos);
+    EXPECT_NE(tool({"check", file, "--jobs", "0"}).err.find("--jobs must be a whole number from 1"), std::string::npos);
+}
+
+// The lurd line replays to the same end as the digits, a capital for each push;
+// and a solution found is printed even when -o cannot be written.
+TEST_F(ToolTest, TheLurdSolutionReplaysToTheSameResult) {
+    const std::string levels = std::string(TOVRIK_SOURCE_DIR) + "/assets/data/tovrik.tvk";
+    for (const char* n : {"12", "40"}) {
+        SCOPED_TRACE(n);
+        const ToolRun r = tool({"solve", levels, "-n", n});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::istringstream lines(r.out);
+        std::string digits, lurd, moves, pushes;
+        std::getline(lines, digits), std::getline(lines, lurd), std::getline(lines, moves), std::getline(lines, pushes);
+        digits.erase(0, std::strlen("solution: "));
+        lurd.erase(0, std::strlen("lurd: "));
+        const auto capitals = std::count_if(lurd.begin(), lurd.end(), [](char c) { return std::isupper(c); });
+        EXPECT_EQ("pushes: " + std::to_string(capitals), pushes);
+        EXPECT_EQ(lurd.size(), digits.size());
+        const ToolRun byDigits = tool({"play", levels, "-n", n, digits});
+        const ToolRun byLurd = tool({"play", levels, "-n", n, lurd});
+        EXPECT_NE(byLurd.out.find("solved: yes\n"), std::string::npos);
+        EXPECT_EQ(byLurd.out, byDigits.out);
+    }
+    const ToolRun unwritten = tool({"solve", write("s.txt", Small), "-o", (dir / "no" / "othersol.s").string()});
+    EXPECT_EQ(unwritten.status, 3);
+    EXPECT_EQ(unwritten.out.rfind("solution: 9\nlurd: R\n", 0), 0u);
+    EXPECT_NE(unwritten.err.find("cannot write"), std::string::npos);
 }

@@ -1,13 +1,20 @@
 #include "tools/levels/levels_tool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "ports/game_dir.h"
 #include "model/step_rules.h"
@@ -15,6 +22,7 @@
 #include "model/names.h"
 #include "model/solution_file.h"
 #include "solver/solver.h"
+#include "tools/levels/command_line.h"
 #include "tools/levels/notation.h"
 
 namespace tovrik::levelstool {
@@ -35,6 +43,8 @@ const std::map<std::string, std::string> Usage = {
          "  play FILE [-n N] MOVES                              apply moves, print the result\n"
          "  solve FILE [-n N] [--optimal] [--time S] [-o FILE]  find a solution\n"
          "  check FILE [--time S]                               check every level\n"
+         "\n"
+         "FILE may be - for standard input; -- ends the options.\n"
          "\n"
          "'tovrik-levels COMMAND --help' tells more about a command.\n"},
     {"import", "usage: tovrik-levels import FILE [--prefix NAME] [--dir DIR] [--force]\n"
@@ -61,10 +71,15 @@ const std::map<std::string, std::string> Usage = {
               "Searches for a solution (with --optimal, one of the fewest pushes) and prints it, or\n"
               "'unsolvable', or 'unknown' when the time (default 10 s) or memory (default 1024 MB)\n"
               "ran out. -o writes the game's solution file.\n"
+              "The solution is printed in the game's digits and as lurd: l u r d a step, L U R D a push.\n"
+              "Without -n, a file of several levels has each solved, --jobs N at a time (default: one\n"
+              "for each core), and a line printed for each in level order; -o then needs -n.\n"
               "Exit status: 0 solved, 1 unsolvable, 2 unknown, 3 bad input.\n"},
     {"check", "usage: tovrik-levels check FILE [--time SECONDS]\n"
               "Prints a line for every level: crates, goals, whether the man is there once, and\n"
               "whether the solver finds it solvable within the time (default 10 s per level).\n"
+              "--jobs N checks N levels at a time (default: one for each core); the lines come in\n"
+              "level order. --memory MB holds for each search.\n"
               "Exit status: 0 all sound, 1 some level unsound or unsolvable, 2 some unknown, 3 bad input.\n"},
 };
 
@@ -82,21 +97,21 @@ struct Options {
 Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valued,
                      const std::vector<std::string>& flags) {
     Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
-            if (i + 1 >= args.size()) throw BadInput{"option " + a + " needs a value"};
-            o.values[a] = args[++i];
-        } else if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
-            o.flags[a] = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            throw BadInput{"unknown option " + a};
-        } else {
-            o.positional.push_back(a);
-        }
+    CLI::App app;
+    app.set_help_flag();
+    app.add_flag("-h,--help", o.help);
+    std::map<std::string, std::string> values;
+    for (const auto& name : valued) commandline::valued(app, name, values[name]);
+    for (const auto& name : flags) app.add_flag(name, o.flags[name]);
+    app.add_option("words", o.positional);
+    try {
+        commandline::parse(app, args);
+    } catch (const commandline::BadOption& e) {
+        throw BadInput{e.message};
     }
+    for (const auto& name : valued)
+        if (app.count(name)) o.values[name] = values[name];
+    std::erase_if(o.flags, [](const auto& flag) { return !flag.second; });
     return o;
 }
 
@@ -128,20 +143,84 @@ GameDir* filesOfRun = &realGameDir();
 // No collection or level file of ours comes near this; larger inputs are refused unread.
 constexpr std::size_t MaxInputBytes = 16u << 20;
 
+// The length of the whole UTF-8 character at `i`, or 0 when the bytes there are none.
+std::size_t characterAt(const std::string& text, std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > text.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return 0;
+    return len;
+}
+
+// Text from a file or a title as it may go to a terminal: control characters
+// (escape sequences among them) and bytes that are not UTF-8 shown as \xHH.
+std::string shown(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t len = characterAt(text, i);
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool control = len == 0 || c < 0x20 || c == 0x7f ||
+                             (len == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0);
+        if (!control) {
+            out.append(text, i, len);
+            i += len;
+            continue;
+        }
+        for (std::size_t k = 0; k < std::max<std::size_t>(len, 1); ++k) {
+            static const char Hex[] = "0123456789abcdef";
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            out += "\\x";
+            out += Hex[b >> 4];
+            out += Hex[b & 15];
+        }
+        i += std::max<std::size_t>(len, 1);
+    }
+    return out;
+}
+
+std::string shown(const fs::path& path) { return shown(path.string()); }
+
+// Standard input ("-") and the names the shell gives a pipe (/dev/stdin,
+// /dev/fd/N for "<(...)") have no folder to look in: they are read as a
+// stream, from the descriptor already open.
+bool isStream(const std::string& given) {
+    if (given == "-" || given == "/dev/stdin") return true;
+    for (const std::string front : {"/dev/fd/", "/proc/self/fd/"})
+        if (given.size() > front.size() && given.starts_with(front) &&
+            given.find_first_not_of("0123456789", front.size()) == std::string::npos)
+            return true;
+    return false;
+}
+
+std::string readStream(const std::string& given) {
+    std::ifstream in(given == "-" ? "/dev/stdin" : given, std::ios::binary);
+    if (!in) throw BadInput{"cannot read " + shown(given) + ": " + std::strerror(errno)};
+    std::string bytes;
+    std::vector<char> buffer(1 << 16);
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > MaxInputBytes) throw BadInput{shown(given) + " is larger than 16 MB, refused"};
+    }
+    if (in.bad()) throw BadInput{"cannot read " + shown(given) + ": " + std::strerror(errno)};
+    return bytes;
+}
+
 std::string readWhole(const fs::path& path) {
+    if (isStream(path.string())) return readStream(path.string());
     // The file the user named, links followed; then read as any file of a
     // game directory: a regular file only, and no more than can be used.
     std::error_code ec;
     const fs::path real = fs::canonical(path, ec);
-    if (ec) throw BadInput{"no such file: " + path.string()};
+    if (ec) throw BadInput{"no such file: " + shown(path)};
     const FileResult r = filesOfRun->read(real.parent_path(), real.filename().string(), MaxInputBytes);
     switch (r.error) {
         case FileError::None: return r.bytes;
-        case FileError::TooLarge: throw BadInput{path.string() + " is larger than 16 MB, refused"};
-        case FileError::Missing: throw BadInput{"no such file: " + path.string()};
+        case FileError::TooLarge: throw BadInput{shown(path) + " is larger than 16 MB, refused"};
+        case FileError::Missing: throw BadInput{"no such file: " + shown(path)};
         case FileError::NotAFile:
-        case FileError::BadName: throw BadInput{"not a regular file: " + path.string()};
-        default: throw BadInput{"cannot read " + path.string() + ": " + describe(r)};
+        case FileError::BadName: throw BadInput{"not a regular file: " + shown(path)};
+        default: throw BadInput{"cannot read " + shown(path) + ": " + describe(r)};
     }
 }
 
@@ -160,7 +239,7 @@ bool isRecordFile(const std::string& bytes) {
 }
 
 std::string textError(const fs::path& path, const notation::ParseError& e) {
-    return path.string() + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + e.message;
+    return shown(path) + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + e.message;
 }
 
 // A level of a file, as the game would set it up, or why it cannot be one.
@@ -187,19 +266,20 @@ std::vector<FileLevel> loadLevels(const fs::path& path) {
         auto conv = notation::toGrid(t);
         levels.push_back({conv.grid, conv.reason, t.line});
     }
-    if (levels.empty()) throw BadInput{"no levels in " + path.string()};
+    if (levels.empty()) throw BadInput{"no levels in " + shown(path)};
     return levels;
 }
 
-Grid pickLevel(const fs::path& path, const Options& o) {
-    const auto levels = loadLevels(path);
+Grid pickLevel(const fs::path& path, const std::vector<FileLevel>& levels, const Options& o) {
     const int n = o.values.count("-n") ? positiveInt(o.values.at("-n"), "-n") : 1;
     if (n > static_cast<int>(levels.size()))
-        throw BadInput{path.string() + " has " + std::to_string(levels.size()) + " levels, not " + std::to_string(n)};
+        throw BadInput{shown(path) + " has " + std::to_string(levels.size()) + " levels, not " + std::to_string(n)};
     const auto& l = levels[static_cast<std::size_t>(n - 1)];
     if (!l.grid) throw BadInput{"level " + std::to_string(n) + " cannot be a game level: " + l.problem};
     return *l.grid;
 }
+
+Grid pickLevel(const fs::path& path, const Options& o) { return pickLevel(path, loadLevels(path), o); }
 
 // The title as the part of a file name after "other.": what the player can
 // type back (spaces inside kept, none at the ends, since typed names are
@@ -211,15 +291,14 @@ std::string nameFromTitle(const std::string& title) {
     for (std::size_t i = 0; i < title.size();) {
         const auto c = static_cast<unsigned char>(title[i]);
         // a whole UTF-8 character or nothing of it
-        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool whole = len > 0 && i + len <= title.size();
-        for (std::size_t k = 1; whole && k < len; ++k) whole = (static_cast<unsigned char>(title[i + k]) >> 6) == 2;
-        if (!whole) {
+        const std::size_t len = characterAt(title, i);
+        if (len == 0) {
             ++i;
             continue;
         }
         std::string piece = title.substr(i, len);
         i += len;
+        if (len == 2 && c == 0xc2 && static_cast<unsigned char>(title[i - 1]) < 0xa0) piece = " ";
         if (len == 1) {
             if (c < 0x20 || c == 0x7f || c == ' ') piece = " ";
             else if (c == '/' || c == '\\') piece = "-";
@@ -239,12 +318,17 @@ int cmdImport(const Options& o, std::ostream& out, std::ostream& err) {
     const std::string text = readWhole(file);
     const auto collection = notation::parseCollection(text);
     if (collection.error) throw BadInput{textError(file, *collection.error)};
-    if (collection.levels.empty()) throw BadInput{"no levels in " + file.string()};
+    if (collection.levels.empty()) throw BadInput{"no levels in " + shown(file)};
     const bool prefixed = o.values.count("--prefix") > 0;
-    const std::string prefix = prefixed ? o.values.at("--prefix") : file.stem().string();
+    // the prefix, given or the file's own name, is held to the rule of
+    // titles: a plain name, so no file can land outside --dir
+    const std::string stem = !isStream(file.string()) ? file.stem().string()
+                             : file == "-" || file == "/dev/stdin" ? "stdin"
+                                                                   : "pipe";
+    const std::string prefix = nameFromTitle(prefixed ? o.values.at("--prefix") : stem);
     const fs::path dir = o.values.count("--dir") ? fs::path(o.values.at("--dir")) : fs::path(".");
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) throw BadInput{"no such directory: " + dir.string()};
+    if (!fs::is_directory(dir, ec)) throw BadInput{"no such directory: " + shown(dir)};
     const bool force = o.flags.count("--force") > 0;
     int skipped = 0;
     std::set<std::string> taken;  // names given in this run: two levels never share a file
@@ -255,10 +339,11 @@ int cmdImport(const Options& o, std::ostream& out, std::ostream& err) {
         // a titled level is called by its title (after --prefix when given),
         // an untitled one by the collection and its place in it
         const std::string front = titled.empty() || prefixed ? prefix : "";
+        // an untitled level of a file whose name leaves nothing is known by its place alone
         std::string name = "other." + front + (front.empty() ? "" : " ") + (titled.empty() ? place : titled);
         if (taken.count(name)) name += " (" + place + ")";
         taken.insert(name);
-        const std::string what = "level " + place + (level.title.empty() ? "" : " \"" + level.title + "\"");
+        const std::string what = "level " + place + (level.title.empty() ? "" : " \"" + shown(level.title) + "\"");
         const auto conv = notation::toGrid(level);
         if (!conv.grid) {
             err << what << " (line " << level.line << "): skipped: " << conv.reason << "\n";
@@ -274,7 +359,7 @@ int cmdImport(const Options& o, std::ostream& out, std::ostream& err) {
             continue;
         }
         if (!written.ok()) {
-            err << what << ": cannot write " << target.string() << ": " << describe(written) << "\n";
+            err << what << ": cannot write " << shown(target) << ": " << describe(written) << "\n";
             ++skipped;
             continue;
         }
@@ -296,14 +381,14 @@ int cmdPack(const Options& o, std::ostream& out, std::ostream& err) {
     const bool force = o.flags.count("--force") > 0;
     std::error_code ec;
     if (!force && fs::exists(fs::symlink_status(target, ec)))
-        throw BadInput{target.string() + " exists, not overwritten (use --force)"};
+        throw BadInput{shown(target) + " exists, not overwritten (use --force)"};
     std::string bytes;
     int skipped = 0, packed = 0;
     for (const auto& name : o.positional) {
         const auto levels = loadLevels(name);
         for (std::size_t k = 0; k < levels.size(); ++k) {
             if (!levels[k].grid) {
-                err << name << ": level " << k + 1 << " (line " << levels[k].line << "): skipped: "
+                err << shown(name) << ": level " << k + 1 << " (line " << levels[k].line << "): skipped: "
                     << levels[k].problem << "\n";
                 ++skipped;
                 continue;
@@ -316,9 +401,9 @@ int cmdPack(const Options& o, std::ostream& out, std::ostream& err) {
     if (packed == 0) throw BadInput{"no level to pack"};
     if (packed > 32767) throw BadInput{"more than 32767 levels"};
     const FileResult written = writeOut(target, bytes, force);
-    if (written.error == FileError::Taken) throw BadInput{target.string() + " exists, not overwritten (use --force)"};
-    if (!written.ok()) throw BadInput{"cannot write " + target.string() + ": " + describe(written)};
-    out << "packed " << packed << " levels into " << target.string() << "\n";
+    if (written.error == FileError::Taken) throw BadInput{shown(target) + " exists, not overwritten (use --force)"};
+    if (!written.ok()) throw BadInput{"cannot write " + shown(target) + ": " + describe(written)};
+    out << "packed " << packed << " levels into " << shown(target) << "\n";
     return skipped ? ExitUnsolvable : ExitOk;
 }
 
@@ -370,20 +455,107 @@ solver::Limits limitsOf(const Options& o) {
     return l;
 }
 
+// The searches a collection runs at once: --jobs, or one for each core.
+int jobsOf(const Options& o) {
+    if (o.values.count("--jobs")) return positiveInt(o.values.at("--jobs"), "--jobs");
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// What one level of a collection gave: its line, and how it counts for the exit status.
+struct LevelLine {
+    std::string text;
+    bool failed = false;   // unsound, unsolvable or not a game level
+    bool unknown = false;  // a limit stopped the search
+};
+
+// Works out every level's line, `jobs` at a time, and prints the lines in
+// level order, each as soon as those before it are out. The worst outcome
+// sets the status: failing before unknown.
+int inLevelOrder(std::size_t count, int jobs, const std::function<LevelLine(std::size_t)>& work, std::ostream& out) {
+    std::vector<std::optional<LevelLine>> done(count);
+    std::mutex m;
+    std::condition_variable ready;
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    const auto threads = std::min<std::size_t>(static_cast<std::size_t>(jobs), count);
+    for (std::size_t w = 0; w < threads; ++w)
+        workers.emplace_back([&] {
+            for (std::size_t k; (k = next++) < count;) {
+                LevelLine line;
+                try {
+                    line = work(k);
+                } catch (const std::exception& e) {
+                    line = {"level " + std::to_string(k + 1) + ": failed: " + e.what() + "\n", true, false};
+                }
+                const std::lock_guard lock(m);
+                done[k] = std::move(line);
+                ready.notify_all();
+            }
+        });
+    bool failed = false, unknown = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::unique_lock lock(m);
+        ready.wait(lock, [&] { return done[k].has_value(); });
+        const LevelLine line = std::move(*done[k]);
+        done[k].reset();
+        lock.unlock();
+        out << line.text << std::flush;
+        failed = failed || line.failed;
+        unknown = unknown || line.unknown;
+    }
+    for (auto& w : workers) w.join();
+    return failed ? ExitUnsolvable : unknown ? ExitUnknown : ExitOk;
+}
+
+std::string unknownReason(const solver::Result& r) {
+    return r.timeLimitHit     ? "the time limit stopped the search"
+           : r.memoryLimitHit ? "the memory limit stopped the search"
+                              : "the search stopped";
+}
+
+// Every level of a file of several, when no -n picks one.
+int solveAll(const Options& o, const std::vector<FileLevel>& levels, std::ostream& out) {
+    if (o.values.count("-o")) throw BadInput{"-o writes one level's solution: give -n N"};
+    const auto mode = o.flags.count("--optimal") ? solver::Mode::PushOptimal : solver::Mode::Fast;
+    const auto limits = limitsOf(o);
+    return inLevelOrder(levels.size(), jobsOf(o), [&](std::size_t k) {
+        const std::string head = "level " + std::to_string(k + 1) + ": ";
+        if (!levels[k].grid) return LevelLine{head + "cannot be a game level: " + levels[k].problem + "\n", true};
+        const Grid& g = *levels[k].grid;
+        if (g.count(ManStart) == 0) return LevelLine{head + "the level has no man\n", true};
+        const auto r = solver::solve(g, mode, limits);
+        if (r.badLevel) return LevelLine{head + "the level has no goal\n", true};
+        switch (r.verdict) {
+            case solver::Verdict::Solved:
+                return LevelLine{head + "solution " + r.moves + ", lurd " + notation::toLurd(g, r.moves) + ", moves " +
+                                 std::to_string(r.moves.size()) + ", pushes " + std::to_string(r.pushes) + "\n"};
+            case solver::Verdict::Unsolvable: return LevelLine{head + "unsolvable\n", true};
+            case solver::Verdict::Unknown: break;
+        }
+        return LevelLine{head + "unknown: " + unknownReason(r) + "\n", false, true};
+    }, out);
+}
+
 int cmdSolve(const Options& o, std::ostream& out) {
     if (o.positional.size() != 1) throw BadInput{o.positional.empty() ? "missing FILE" : "too many arguments"};
-    const Grid layout = pickLevel(o.positional[0], o);
+    // standard input can be read only once
+    const auto levels = loadLevels(o.positional[0]);
+    if (!o.values.count("-n") && levels.size() > 1) return solveAll(o, levels, out);
+    const Grid layout = pickLevel(o.positional[0], levels, o);
     if (layout.count(ManStart) == 0) throw BadInput{"the level has no man"};
     const auto mode = o.flags.count("--optimal") ? solver::Mode::PushOptimal : solver::Mode::Fast;
     const auto r = solver::solve(layout, mode, limitsOf(o));
     if (r.badLevel) throw BadInput{"the level has no goal"};
     switch (r.verdict) {
         case solver::Verdict::Solved:
+            // the solution is out before a failed -o can end the run
+            out << "solution: " << r.moves << "\nlurd: " << notation::toLurd(layout, r.moves)
+                << "\nmoves: " << r.moves.size() << "\npushes: " << r.pushes << "\n"
+                << std::flush;
             if (o.values.count("-o")) {
                 const FileResult written = writeOut(o.values.at("-o"), r.moves, true);
-                if (!written.ok()) throw BadInput{"cannot write " + o.values.at("-o") + ": " + describe(written)};
+                if (!written.ok()) throw BadInput{"cannot write " + shown(o.values.at("-o")) + ": " + describe(written)};
             }
-            out << "solution: " << r.moves << "\nmoves: " << r.moves.size() << "\npushes: " << r.pushes << "\n";
             return ExitOk;
         case solver::Verdict::Unsolvable:
             out << "unsolvable\n";
@@ -392,11 +564,7 @@ int cmdSolve(const Options& o, std::ostream& out) {
             break;
     }
     // the first word stays "unknown" for scripts; the rest says what stopped it
-    out << "unknown: "
-        << (r.timeLimitHit ? "the time limit stopped the search"
-            : r.memoryLimitHit ? "the memory limit stopped the search"
-                               : "the search stopped")
-        << "\n";
+    out << "unknown: " << unknownReason(r) << "\n";
     return ExitUnknown;
 }
 
@@ -404,31 +572,31 @@ int cmdCheck(const Options& o, std::ostream& out) {
     if (o.positional.size() != 1) throw BadInput{o.positional.empty() ? "missing FILE" : "too many arguments"};
     const auto levels = loadLevels(o.positional[0]);
     const auto limits = limitsOf(o);
-    int worst = ExitOk;
-    for (std::size_t k = 0; k < levels.size(); ++k) {
-        out << "level " << k + 1 << ": ";
+    return inLevelOrder(levels.size(), jobsOf(o), [&](std::size_t k) {
+        LevelLine line{"level " + std::to_string(k + 1) + ": "};
         if (!levels[k].grid) {
-            out << "cannot be a game level: " << levels[k].problem << "\n";
-            worst = std::max(worst, ExitUnsolvable);
-            continue;
+            line.text += "cannot be a game level: " + levels[k].problem + "\n";
+            line.failed = true;
+            return line;
         }
         const Grid& g = *levels[k].grid;
         const int crates = g.count(Crate) + g.count(CrateOnGoal), goals = g.count(Goal) + g.count(CrateOnGoal);
         const int men = g.count(ManStart);
-        out << "crates " << crates << ", goals " << goals << ", man "
-            << (men == 1 ? "once" : men == 0 ? "missing" : std::to_string(men) + " times") << ", solvable ";
+        line.text += "crates " + std::to_string(crates) + ", goals " + std::to_string(goals) + ", man " +
+                     (men == 1 ? "once" : men == 0 ? "missing" : std::to_string(men) + " times") + ", solvable ";
         if (men == 0 || goals == 0) {
-            out << "no\n";
-            worst = std::max(worst, ExitUnsolvable);
-            continue;
+            line.text += "no\n";
+            line.failed = true;
+            return line;
         }
         const auto r = solver::solve(g, solver::Mode::Fast, limits);
-        const char* verdict = r.verdict == solver::Verdict::Solved ? "yes" : r.verdict == solver::Verdict::Unsolvable ? "no" : "unknown";
-        out << verdict << "\n";
-        if (men != 1 || crates != goals || r.verdict == solver::Verdict::Unsolvable) worst = std::max(worst, ExitUnsolvable);
-        else if (r.verdict == solver::Verdict::Unknown && worst == ExitOk) worst = ExitUnknown;
-    }
-    return worst;
+        line.text += r.verdict == solver::Verdict::Solved       ? "yes\n"
+                     : r.verdict == solver::Verdict::Unsolvable ? "no\n"
+                                                                : "unknown\n";
+        line.failed = men != 1 || crates != goals || r.verdict == solver::Verdict::Unsolvable;
+        line.unknown = r.verdict == solver::Verdict::Unknown;
+        return line;
+    }, out);
 }
 
 }  // namespace
@@ -452,8 +620,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             {"export", {{"-n"}, {}}},
             {"pack", {{"-o"}, {"--force"}}},
             {"play", {{"-n"}, {}}},
-            {"solve", {{"-n", "--time", "--memory", "-o"}, {"--optimal"}}},
-            {"check", {{"--time", "--memory"}, {}}},
+            {"solve", {{"-n", "--time", "--memory", "-o", "--jobs"}, {"--optimal"}}},
+            {"check", {{"--time", "--memory", "--jobs"}, {}}},
         };
         const auto& accepted = OptionsOf.at(command);
         const Options o = parseOptions(rest, accepted.first, accepted.second);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "model/step_rules.h"
+
 namespace tovrik::notation {
 
 namespace {
@@ -97,18 +99,38 @@ bool commentEnd(const std::string& note) {
     return startsWith(note, "comment-end:") || startsWith(note, "comment_end:");
 }
 
+// The text's lines one by one, never all at once, so a flood of blank lines
+// costs nothing: a UTF-8 byte-order mark in front is left out, and "\n",
+// "\r\n" and a lone "\r" all end a line. Tabs count as spaces and spaces at
+// the end are cut.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {
+        if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
+    }
+    bool next(std::string& line) {
+        if (at_ >= text_.size()) return false;
+        const std::size_t end = std::min(text_.find_first_of("\r\n", at_), text_.size());
+        line.assign(text_.substr(at_, end - at_));
+        at_ = end + 1;
+        if (end < text_.size() && text_[end] == '\r' && at_ < text_.size() && text_[at_] == '\n') ++at_;
+        ++number_;
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        return true;
+    }
+    int number() const { return number_; }  // of the line last read, from 1
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int number_ = 0;
+};
+
 }  // namespace
 
 Collection parseCollection(std::string_view text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string raw(text.substr(at, end - at));
-        at = end + 1;
-        std::replace(raw.begin(), raw.end(), '\t', ' ');
-        lines.push_back(rtrim(std::move(raw)));
-    }
-
+    Lines lines(text);
     Collection out;
     TextLevel cur;
     bool inLevel = false;
@@ -116,14 +138,13 @@ Collection parseCollection(std::string_view text) {
     auto endLevel = [&] {
         if (inLevel) {
             if (cur.title.empty()) cur.title = pendingTitle, pendingTitle.clear();
-            out.levels.push_back(cur);
+            out.levels.push_back(std::move(cur));
         }
         cur = TextLevel{};
         inLevel = false;
     };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int lineNo = static_cast<int>(i) + 1;
-        const std::string& line = lines[i];
+    for (std::string line; lines.next(line);) {
+        const int lineNo = lines.number();
         if (line.empty()) {
             endLevel();
             continue;
@@ -134,14 +155,18 @@ Collection parseCollection(std::string_view text) {
         // "Comment:" opens a block up to "Comment-End:", whatever its lines
         // hold; without an end before the next "Comment:" it is a one-line note
         if (startsWith(note, "comment:")) {
-            std::size_t j = i + 1;
+            Lines ahead = lines;
             std::string n;
-            for (; j < lines.size(); ++j) {
-                n = noteStart(lines[j]);
-                if (commentEnd(n) || startsWith(n, "comment:")) break;
+            bool ended = false;
+            for (std::string later; ahead.next(later);) {
+                n = noteStart(later);
+                if (commentEnd(n) || startsWith(n, "comment:")) {
+                    ended = commentEnd(n);
+                    break;
+                }
             }
             endLevel();
-            if (j < lines.size() && commentEnd(n)) i = j;
+            if (ended) lines = ahead;
             continue;
         }
         const bool onlyDigits = line.find_first_not_of("0123456789 ") == std::string::npos;
@@ -325,6 +350,22 @@ std::string toText(const Grid& layout) {
         text += (row.empty() ? std::string("-") : row) + "\n";
     }
     return text;
+}
+
+std::string toLurd(const Grid& layout, const std::string& digits) {
+    PlayPosition pos = setUpPosition(layout);
+    std::string out;
+    out.reserve(digits.size());
+    for (char d : digits) {
+        const auto dir = directionForDigit(d);
+        if (!dir) continue;
+        const int c = pos.manCol + dir->dc, r = pos.manRow + dir->dr;
+        const bool push = Grid::inside(c, r) && (pos.board.at(c, r) == Crate || pos.board.at(c, r) == CrateOnGoal);
+        const char letter = d == '7' ? 'l' : d == '8' ? 'u' : d == '9' ? 'r' : 'd';
+        // a step refused by a wall or a blocked crate is no move at all
+        if (playMove(pos, d)) out.push_back(push ? static_cast<char>(letter - 'a' + 'A') : letter);
+    }
+    return out;
 }
 
 }  // namespace tovrik::notation

@@ -65,4 +65,8 @@ Conversion toGrid(const TextLevel& level);
 // the board's edge, the wall that edge stands for is written out.
 std::string toText(const Grid& layout);
 
+// The game's move digits as the puzzle world writes moves, played from the
+// level's start: l u r d for a step, L U R D for a push.
+std::string toLurd(const Grid& layout, const std::string& digits);
+
 }  // namespace tovrik::notation
