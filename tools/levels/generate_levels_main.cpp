@@ -7,9 +7,12 @@
 //   tovrik-generate-levels shipped LEVELFILE SOLUTIONDIR
 //   tovrik-generate-levels bench LEVELFILE [COUNT]
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -271,10 +274,14 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
     return taken;
 }
 
-// The shipped files are written as the game writes its own: whole, or not at all.
+// The shipped files are written as the game writes its own: whole, or not at
+// all. Says why when it cannot, and tells the caller.
 bool writeWhole(const std::filesystem::path& path, const std::string& bytes) {
-    return realGameDir().write(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."),
-                               path.filename().string(), bytes).ok();
+    const FileResult written = realGameDir().write(
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), path.filename().string(), bytes);
+    if (!written.ok())
+        std::cerr << "tovrik-generate-levels: cannot write " << path.string() << ": " << describe(written) << "\n";
+    return written.ok();
 }
 
 bool writeLevelFile(const std::filesystem::path& path, const std::vector<Candidate>& levels) {
@@ -348,17 +355,11 @@ int shipped(const std::filesystem::path& levelFile, const std::filesystem::path&
         all.insert(all.end(), taken.begin(), taken.end());
         std::cerr << "tier " << i + 1 << ": " << taken.size() << " levels\n";
     }
-    if (!writeLevelFile(levelFile, all)) {
-        std::cerr << "tovrik-generate-levels: cannot write " << levelFile.string() << "\n";
-        return 1;
-    }
+    if (!writeLevelFile(levelFile, all)) return 1;
     std::filesystem::create_directories(solutionDir);
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto path = solutionDir / ("tvksol." + std::to_string(i + 1));
-        if (!writeWhole(path, all[i].moves)) {
-            std::cerr << "tovrik-generate-levels: cannot write " << path.string() << "\n";
-            return 1;
-        }
+        if (!writeWhole(path, all[i].moves)) return 1;
         printLevel(i + 1, all[i]);
     }
     return 0;
@@ -381,10 +382,7 @@ int bench(const std::filesystem::path& levelFile, int count) {
         all.insert(all.end(), taken.begin(), taken.end());
     }
     if (static_cast<int>(all.size()) > count) all.resize(static_cast<std::size_t>(count));
-    if (!writeLevelFile(levelFile, all)) {
-        std::cerr << "tovrik-generate-levels: cannot write " << levelFile.string() << "\n";
-        return 1;
-    }
+    if (!writeLevelFile(levelFile, all)) return 1;
     for (std::size_t i = 0; i < all.size(); ++i) printLevel(i + 1, all[i]);
     return 0;
 }
@@ -392,6 +390,7 @@ int bench(const std::filesystem::path& levelFile, int count) {
 const char* const Usage =
     "usage: tovrik-generate-levels level [--seed N] [--size WxH] [--crates N] [--goals room|scattered]\n"
     "                                    [--mirrored] [--difficulty D] [--tries N] [-o FILE]\n"
+    "                                    [--time S]\n"
     "       tovrik-generate-levels shipped LEVELFILE SOLUTIONDIR [--tiers N]\n"
     "       tovrik-generate-levels bench LEVELFILE [COUNT]\n"
     "\n"
@@ -409,6 +408,9 @@ const char* const Usage =
     "                    goals do not show (default 0: the first level made)\n"
     "  --tries N         levels made at most before the hardest so far is taken (default 200)\n"
     "  -o FILE           also write the level as an other level file (280 digits)\n"
+    "  --time S          stop after S seconds with the hardest level made so far; how far\n"
+    "                    it gets then depends on the machine. On a terminal the tries are\n"
+    "                    counted on the way\n"
     "shipped   makes the game's 100 levels and their solution files tvksol.1 ... tvksol.100,\n"
     "          in tiers of rising difficulty; --tiers N makes only the first N, the same levels\n"
     "bench     makes the levels the solver is measured on (default 176)\n"
@@ -429,6 +431,17 @@ int wholeNumber(const std::string& text, const std::string& what, int lo, int hi
     throw BadArgs{what + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ": " + text};
 }
 
+// Seconds above 0 and at most a year; "inf" and "nan" are refused.
+double seconds(const std::string& text, const std::string& what) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(text, &used);
+        if (used == text.size() && v > 0 && v <= 365.0 * 24 * 3600) return v;
+    } catch (const std::exception&) {
+    }
+    throw BadArgs{what + " must be a number of seconds above 0 and at most a year: " + text};
+}
+
 // The difficulty --difficulty aims at, for the player: a push the bound
 // does not see is a detour he must find.
 int difficultyOf(const GeneratedLevel& g) { return g.pushes + 4 * std::max(0, g.boundGap); }
@@ -439,7 +452,7 @@ int oneLevel(const std::vector<std::string>& args) {
     shape.insideWide = 9, shape.insideHigh = 6, shape.crates = 3, shape.goals = levelgen::GoalStyle::Room;
     shape.allCratesOff = true;
     int difficulty = 0, tries = 200;
-    std::string output, seedText, sizeText, cratesText, goalsText, difficultyText, triesText;
+    std::string output, seedText, sizeText, cratesText, goalsText, difficultyText, triesText, timeText;
     CLI::App app;
     commandline::valued(app, "--seed", seedText);
     commandline::valued(app, "--size", sizeText);
@@ -448,12 +461,14 @@ int oneLevel(const std::vector<std::string>& args) {
     commandline::valued(app, "--difficulty", difficultyText);
     commandline::valued(app, "--tries", triesText);
     commandline::valued(app, "-o", output);
+    commandline::valued(app, "--time", timeText);
     app.add_flag("--mirrored", shape.mirrored);
     commandline::parse(app, args);
     if (app.count("--seed")) seed = static_cast<std::uint32_t>(wholeNumber(seedText, "--seed", 0, 2147483647));
     if (app.count("--crates")) shape.crates = wholeNumber(cratesText, "--crates", 1, 12);
     if (app.count("--difficulty")) difficulty = wholeNumber(difficultyText, "--difficulty", 0, 10000);
     if (app.count("--tries")) tries = wholeNumber(triesText, "--tries", 1, 1000000);
+    const double timeLimit = app.count("--time") ? seconds(timeText, "--time") : 0;
     if (app.count("--goals")) {
         if (goalsText == "room") shape.goals = levelgen::GoalStyle::Room;
         else if (goalsText == "scattered") shape.goals = levelgen::GoalStyle::Scattered;
@@ -469,26 +484,42 @@ int oneLevel(const std::vector<std::string>& args) {
     // floor the solution never touches is walled up, which would undo the mirror
     shape.keepAllFloor = shape.mirrored;
     std::optional<GeneratedLevel> best;
+    // a large room can take seconds a try: on a terminal the tries are counted
+    const bool progress = ::isatty(STDERR_FILENO) == 1;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    int tried = 0;
+    bool outOfTime = false;
     for (int attempt = 0; attempt < tries; ++attempt) {
+        if (timeLimit > 0 && elapsed() >= timeLimit) {
+            outOfTime = true;
+            break;
+        }
         std::mt19937 rng(seed * 2654435761u + static_cast<std::uint32_t>(attempt));
         auto g = levelgen::generateLevel(rng, shape);
-        if (!g) continue;
-        if (!best || difficultyOf(*g) > difficultyOf(*best)) best = std::move(g);
-        if (difficultyOf(*best) >= difficulty) break;
+        ++tried;
+        if (g && (!best || difficultyOf(*g) > difficultyOf(*best))) best = std::move(g);
+        if (progress)
+            std::cerr << "\r" << tried << " of " << tries << " tries, "
+                      << (best ? "hardest so far " + std::to_string(difficultyOf(*best)) : std::string("no level yet"))
+                      << ", " << static_cast<int>(elapsed()) << " s" << std::flush;
+        if (best && difficultyOf(*best) >= difficulty) break;
     }
+    if (progress && tried > 0) std::cerr << "\n";
     if (!best) {
-        std::cerr << "tovrik-generate-levels: no level made in " << tries << " tries\n";
+        std::cerr << "tovrik-generate-levels: no level made in " << tried << " tries"
+                  << (outOfTime ? " before the time limit" : "") << "\n";
         return 1;
     }
+    if (outOfTime && difficultyOf(*best) < difficulty)
+        std::cerr << "tovrik-generate-levels: the time limit stopped the search after " << tried
+                  << " tries; the hardest level so far is taken\n";
     std::cout << notation::toText(best->layout) << "crates " << best->crates << ", pushes " << best->pushes
               << (best->fewest ? " (fewest)" : "") << ", steps " << best->moves.size() << ", difficulty "
               << difficultyOf(*best) << "\nsolution: " << best->moves << "\n";
     if (!output.empty()) {
         const auto r = encodeRecord(best->layout);
-        if (!writeWhole(output, std::string(r.begin(), r.end()))) {
-            std::cerr << "tovrik-generate-levels: cannot write " << output << "\n";
-            return 1;
-        }
+        if (!writeWhole(output, std::string(r.begin(), r.end()))) return 1;
     }
     return 0;
 }
