@@ -246,13 +246,13 @@ def main():
 
     try:
         for t in ("tovrik", "tovrik_xprobe", "tovrik_bare_qt", "tovrik_plain_x11"):
-            path = {"tovrik": s.tool("app", t), "tovrik_bare_qt": s.tool("tools", "bench", t)}.get(t, s.tool("bench", t))
+            path = s.tool("app", t) if t == "tovrik" else s.tool("bench", t)
             if not os.path.exists(path):
                 print(f"measure: {path} is not built; nothing measured")
                 return 0
         gamedir = s.tool("gamedir")
         game = [s.tool("app", "tovrik")]
-        bare = [s.tool("tools", "bench", "tovrik_bare_qt"), "--splash"]
+        bare = [s.tool("bench", "tovrik_bare_qt"), "--splash"]
         plain = [s.tool("bench", "tovrik_plain_x11")]
         s.start_xvfb()
         have_pulse = s.start_pulse()

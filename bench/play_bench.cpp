@@ -1,6 +1,6 @@
 // What a key, a goal tick and a level cost in the game's own code, and a key
 // with its repaint in the real window (offscreen). Build and run:
-//   cmake --build build --target tovrik_play_bench && build/tools/bench/tovrik_play_bench
+//   cmake --build build --target tovrik_play_bench && build/bench/tovrik_play_bench
 // The figures to hold: a key with its repaint well under 60 us; none of them
 // growing with a long move history or a level file of a thousand levels.
 
