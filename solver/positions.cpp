@@ -13,6 +13,7 @@ constexpr std::size_t CrateCacheSize = std::size_t{1} << 14;
 bool Positions::start(bool compact, const Bits& start) {
     compact_ = compact;
     start_ = start;
+    outsideBytes_ = 0;
     if (compact_) {
         cacheTag_.assign(CrateCacheSize, 0);
         cacheCrates_.resize(CrateCacheSize);
@@ -23,6 +24,13 @@ bool Positions::start(bool compact, const Bits& start) {
     buckets_.assign(1 << 15, 0);
     cursor_ = static_cast<int>(buckets_.size());
     return true;
+}
+
+bool Positions::countOutside(std::size_t bytes) {
+    outsideBytes_ = bytes;
+    if (bytesInUse() <= memoryBytes_) return true;
+    memoryOut_ = true;
+    return false;
 }
 
 bool Positions::makeRoom() {
@@ -99,7 +107,7 @@ std::size_t Positions::bytesInUse() const {
     const std::size_t cache = compact_ ? CrateCacheSize * (sizeof(Bits) + sizeof(std::uint32_t)) : 0;
     return cache + blocks(nodeCount_, Blocks<Node>::BlockSize) * (Blocks<Node>::BlockBytes + (compact_ ? 0 : Blocks<Bits>::BlockBytes)) +
            blocks(entryCount_, Blocks<Entry>::BlockSize) * Blocks<Entry>::BlockBytes +
-           tableSize_ * sizeof(std::uint32_t);
+           tableSize_ * sizeof(std::uint32_t) + outsideBytes_;
 }
 
 // Makes room for one more position, growing the storage and the table

@@ -118,6 +118,9 @@ public:
     Bits cratesOf(std::uint32_t idx);
     // Room for one more position; false (and memoryOut()) when the limit is reached.
     bool makeRoom();
+    // Memory the search holds outside the storage, counted against the same
+    // limit; false (and memoryOut()) when it takes the storage past it.
+    bool countOutside(std::size_t bytes);
     // Stores a position, after makeRoom.
     std::uint32_t add(const Node& node, const Bits& crates, std::uint64_t key);
 
@@ -158,6 +161,7 @@ private:
     std::vector<std::uint32_t>& buckets_;
     int cursor_ = 0;
     bool memoryOut_ = false;
+    std::size_t outsideBytes_ = 0;
     std::size_t memoryBytes_;
     const std::array<std::uint64_t, BoardCells>& zMan_;
 };

@@ -28,13 +28,13 @@ Result Search::run() {
     if (h0 >= NoPath) return finish(r, Verdict::Unsolvable);
     addStart(start, h0);
 
-    for (Entry popped; store_.pop(popped);) {
-        Node& cur = store_[popped.node];
-        if (cur.closed || popped.g != cur.g) continue;  // met again by a shorter way, or already expanded
+    for (std::uint32_t idx = 0; takeNext(idx);) {
+        Node& cur = store_[idx];
+        if (cur.closed) continue;
         cur.closed = 1;
         if (limitReached(r)) return finish(r, Verdict::Unknown);
         if (deadlocks_.patternsOn() && r.nodes == PairsAfter) deadlocks_.precomputePatterns();
-        if (const auto end = expand(popped.node, r)) return finish(r, *end);
+        if (const auto end = expand(idx, r)) return finish(r, *end);
     }
     // a position lost to a key shared with another proves nothing
     if (store_.compact()) restricted_ = true;
@@ -48,6 +48,8 @@ bool Search::prepare(Result& r) {
     }
     const bool fast = mode_ == Mode::Fast;
     macros_.start(fast && features_.goalRooms && level_.exact && level_.freezeSound, fast && features_.tunnels);
+    cycleOn_ = fast && features_.featureSpace;
+    if (cycleOn_) space_.prepare(level_.walkable, level_.crateFloor, level_.goal, level_.next);
     return true;
 }
 
@@ -67,7 +69,20 @@ void Search::addStart(const Bits& start, int h0) {
         if (start.test(i)) startKey ^= level_.zCrate[i];
     const auto man = static_cast<std::uint16_t>(reach_.topLeft);
     store_.add(Node{startKey, None, man, 0, static_cast<std::uint16_t>(h0), 0, 0, 0, 0}, start, startKey ^ level_.zMan[man]);
-    store_.enqueue(0, 0, priority(0, h0));
+    if (cycleOn_) cycle_.push(0, space_.cellOf(start.w.data()), 0, static_cast<std::uint16_t>(h0));
+    else store_.enqueue(0, 0, priority(0, h0));
+}
+
+// The next open position: from the cell whose turn it is, or the queue's
+// best one not met again by a shorter way since it was queued.
+bool Search::takeNext(std::uint32_t& idx) {
+    if (cycleOn_) return cycle_.pop(idx, atCost_, at_);
+    for (Entry popped; store_.pop(popped);)
+        if (popped.g == store_[popped.node].g) {
+            idx = popped.node;
+            return true;
+        }
+    return false;
 }
 
 bool Search::limitReached(Result& r) const {
@@ -108,6 +123,10 @@ std::optional<Verdict> Search::expand(std::uint32_t idx, Result& r) {
             if (!macros_.shape(crates, c, b, area[0], cur.g, move)) continue;
             if (const auto end = tryChild(idx, crates, c, move, r)) return end;
         }
+    }
+    if (cycleOn_) {
+        cycle_.file(children_, at_, cur.h, atCost_);
+        if (!store_.countOutside(cycle_.bytes())) return Verdict::Unknown;
     }
     return std::nullopt;
 }
@@ -150,7 +169,12 @@ std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Bits& crates, i
         r.moves = movesTo(ni, r.pushes);
         return r.moves.empty() ? Verdict::Unknown : Verdict::Solved;
     }
-    if (!store_.enqueue(ni, gc, priority(gc, h))) return Verdict::Unknown;
+    if (cycleOn_) {
+        const FeatureCell cell = space_.cellOf(child.w.data());
+        children_.push_back({ni, cell, static_cast<std::uint16_t>(h), !cycle_.known(cell)});
+    } else if (!store_.enqueue(ni, gc, priority(gc, h))) {
+        return Verdict::Unknown;
+    }
     return std::nullopt;
 }
 
@@ -230,6 +254,13 @@ std::string Search::movesTo(std::uint32_t idx, int& pushes, bool toSolved) {
 // most promising first.
 std::vector<std::string> Search::bestOpenMoves() {
     std::vector<std::string> best;
+    if (cycleOn_) {
+        for (const std::uint32_t node : cycle_.best(FrontierSize)) {
+            int pushes = 0;
+            best.push_back(movesTo(node, pushes, false));
+        }
+        return best;
+    }
     store_.forOpen([&](const Entry& e) {
         const Node& n = store_[e.node];
         if (n.closed || e.g != n.g) return true;

@@ -12,6 +12,7 @@
 
 #include "model/grid.h"
 #include "solver/deadlocks.h"
+#include "solver/feature_space.h"
 #include "solver/level_analysis.h"
 #include "solver/lower_bound.h"
 #include "solver/macros.h"
@@ -48,6 +49,7 @@ private:
     Bits startingCrates() const;
     void addStart(const Bits& start, int h0);
     bool limitReached(Result& r) const;
+    bool takeNext(std::uint32_t& idx);
     std::optional<Verdict> expand(std::uint32_t idx, Result& r);
     std::optional<Verdict> tryChild(std::uint32_t idx, const Bits& crates, int c, const Move& move, Result& r);
     Result finish(Result& r, Verdict v);
@@ -75,6 +77,15 @@ private:
     bool corrals_ = false;
     bool restricted_ = false;
     std::vector<std::string> frontier_;
+    // the feature-space search, when on: its cells of open positions instead
+    // of the queue, and the children of the position being expanded, filed
+    // together once the advisors have seen them all
+    bool cycleOn_ = false;
+    FeatureSpace space_;
+    CellCycle cycle_;
+    std::vector<Child> children_;
+    FeatureCell at_;              // the expanded position's cell
+    std::uint16_t atCost_ = 0;    // and the pushes on its way that no advisor proposed
 };
 
 }  // namespace tovrik::solver

@@ -96,15 +96,18 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
     Features whole = limits.features;
     whole.goalRooms = false;
     whole.tunnels = false;
+    // the first positions go to the plain search: what it solves quickly it still solves as quickly
+    Features plain = whole;
+    plain.featureSpace = false;
     Result r;
     Features last = limits.features;  // what the search that gave r left out
-    if (mode == Mode::Fast && whole != limits.features) {
+    if (mode == Mode::Fast && limits.features.plainFirst && plain != limits.features) {
         Limits first = limits;
-        first.features = whole;
+        first.features = plain;
         first.nodes = limits.nodes != 0 ? std::max<std::uint64_t>(1, limits.nodes / 4) : PlainFirst;
         first.seconds = limits.seconds / 4;
         r = runOnce(layout, mode, first, ws, restricted, &frontier);
-        last = whole;
+        last = plain;
         const bool stoppedByUs =
             r.verdict == Verdict::Unknown && (first.nodes != limits.nodes || !r.nodeLimitHit) && elapsedOk(r, limits);
         if (stoppedByUs) {
@@ -121,9 +124,10 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
     }
     // Only the whole search can prove there is none. It tries every push with
     // compact positions first (a solution fits in less memory), then, if the
-    // queue runs dry again, once more with every position kept whole.
+    // queue runs dry again, once more with every position kept whole, by
+    // the plain search alone.
     for (Features next = whole; r.verdict == Verdict::Unsolvable && restricted;) {
-        if (last == next) next.compact = false;
+        if (last == next) next.compact = false, next.featureSpace = false;
         Limits rest = remaining(limits, r);
         rest.features = next;
         Result again = runOnce(layout, mode, rest, ws, restricted, &frontier);

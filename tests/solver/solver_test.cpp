@@ -153,7 +153,8 @@ TEST(Solver, EveryShippedLevelSolvedAndAtTheFewestPushes) {
 }
 
 // Positions where a careless solver goes wrong: a goal room that only fills
-// from the back, a frozen block, and rooms every push of which freezes.
+// from the back, a crate on a goal it must leave, a frozen block, and rooms
+// every push of which freezes.
 TEST(Solver, HardCornerCases) {
     struct Case {
         const char* name;
@@ -171,6 +172,8 @@ TEST(Solver, HardCornerCases) {
          "#######\n#$$   #\n#  @  #\n#.   .#\n#######\n", false},
         {"two crates along a wall that has one goal: neither freezes, one is always left over",
          "########\n#. $$  #\n#      #\n#   @  #\n#     .#\n########\n", false},
+        {"a crate that starts on a goal ahead of its turn",
+         " ######\n #.*  #\n #..  #\n #    #\n ### ##\n##    #\n#  $$ #\n# $  @#\n#     #\n#######\n", true},
         {"a tunnel the crate must go all the way through",
          "#########\n#  ######\n#@$    .#\n#  ######\n#########\n", true},
     };
@@ -180,9 +183,14 @@ TEST(Solver, HardCornerCases) {
         const auto fewest = levelgen::fewestPushes(g);  // -1 for none
         ASSERT_TRUE(fewest.has_value());
         ASSERT_EQ(*fewest >= 0, c.solvable);
-        for (const auto& features : {solver::Features{}, solver::Features::classic()})
+        solver::Features cycle;
+        cycle.featureSpace = true;
+        cycle.plainFirst = false;
+        for (const auto& features : {solver::Features{}, solver::Features::classic(), cycle})
             for (auto mode : {solver::Mode::Fast, solver::Mode::PushOptimal}) {
-                SCOPED_TRACE(features == solver::Features{} ? "every refinement" : "plain search");
+                SCOPED_TRACE(features == solver::Features{}        ? "every refinement"
+                             : features == solver::Features::classic() ? "plain search"
+                                                                        : "feature cells from the start");
                 solver::Limits limits;
                 limits.features = features;
                 const auto r = solver::solve(g, mode, limits);

@@ -19,10 +19,13 @@ inline constexpr solver::Features FrozenRating{
     .reachBound = true,
     .restarts = true,
     .compact = true,
+    .featureSpace = false,
+    .plainFirst = true,
 };
 
 consteval bool ratingNamesEveryRefinement() {
-    [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact] = FrozenRating;
+    [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst] =
+        FrozenRating;
     return true;
 }
 static_assert(ratingNamesEveryRefinement());

@@ -1,0 +1,292 @@
+#include "solver/feature_space.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace tovrik::solver {
+
+namespace {
+
+constexpr std::uint8_t Cap = 255;
+
+std::uint8_t small(int n) { return static_cast<std::uint8_t>(std::min<int>(n, Cap)); }
+
+}  // namespace
+
+void FeatureSpace::prepare(const std::array<bool, BoardCells>& walkable, const std::array<bool, BoardCells>& crateFloor,
+                           const std::array<bool, BoardCells>& goal,
+                           const std::array<std::array<int, 4>, BoardCells>& next) {
+    walkable_ = walkable;
+    crateFloor_ = crateFloor;
+    goal_ = goal;
+    next_ = next;
+    floor_.clear();
+    floorBits_.fill(0);
+    notFirstColumn_.fill(0);
+    notLastColumn_.fill(0);
+    for (int c = 0; c < BoardCells; ++c) {
+        const auto bit = std::uint64_t{1} << (c & 63);
+        if (walkable_[c]) floor_.push_back(c), floorBits_[static_cast<std::size_t>(c >> 6)] |= bit;
+        if (c % BoardCols != 0) notFirstColumn_[static_cast<std::size_t>(c >> 6)] |= bit;
+        if (c % BoardCols != BoardCols - 1) notLastColumn_[static_cast<std::size_t>(c >> 6)] |= bit;
+    }
+    planOrder();
+
+    // A door is a cell of a corridor one cell wide: walls on both sides
+    // across it, floor ahead and behind. Touching door cells are one link.
+    auto open = [&](int c) { return c >= 0 && walkable_[c]; };
+    std::array<int, BoardCells> corridor{};
+    corridor.fill(-1);
+    for (int c : floor_) {
+        if (goal_[c] || !crateFloor_[c]) continue;
+        const bool across = !open(next_[c][1]) && !open(next_[c][3]) && open(next_[c][0]) && open(next_[c][2]);
+        const bool along = !open(next_[c][0]) && !open(next_[c][2]) && open(next_[c][1]) && open(next_[c][3]);
+        if (across || along) corridor[c] = 0;
+    }
+    doors_.assign(BoardCells, -1);
+    int links = 0;
+    for (int c : floor_) {
+        if (corridor[c] != 0) continue;
+        std::vector<int> stack{c};
+        corridor[c] = 1;
+        while (!stack.empty()) {
+            const int x = stack.back();
+            stack.pop_back();
+            doors_[x] = links;
+            for (int d = 0; d < 4; ++d) {
+                const int n = next_[x][d];
+                if (n >= 0 && corridor[n] == 0) corridor[n] = 1, stack.push_back(n);
+            }
+        }
+        ++links;
+    }
+}
+
+// A crate on c can be pulled off it towards the goals' outside: the cell
+// beside it and the one beyond are free and the man reaches them.
+bool FeatureSpace::pullable(const std::array<bool, BoardCells>& filled, const std::array<bool, BoardCells>& outside,
+                            int c) const {
+    for (int d = 0; d < 4; ++d) {
+        const int a = next_[c][d];
+        if (a < 0 || !crateFloor_[a] || filled[a] || !outside[a]) continue;
+        const int b = next_[a][d];
+        if (b >= 0 && walkable_[b] && !filled[b] && outside[b]) return true;
+    }
+    return false;
+}
+
+// The plan, worked out backwards: from the solved board, the crates are
+// pulled off their goals one at a time, the goal nearest the way out first;
+// filling goes the other way round, so no goal filled early walls in one
+// still to come. Goals no crate can be pulled off come first.
+void FeatureSpace::planOrder() {
+    order_.clear();
+    groups_.clear();
+    std::vector<int> goals;
+    for (int c : floor_)
+        if (goal_[c]) goals.push_back(c);
+    // how far each goal lies inside its group, from the nearest cell that is no goal
+    std::array<int, BoardCells> depth{};
+    depth.fill(-1);
+    std::vector<int> queue;
+    for (int c : goals)
+        for (int d = 0; d < 4; ++d) {
+            const int n = next_[c][d];
+            if (n >= 0 && walkable_[n] && !goal_[n] && depth[c] < 0) depth[c] = 0, queue.push_back(c);
+        }
+    for (std::size_t i = 0; i < queue.size(); ++i)
+        for (int d = 0; d < 4; ++d) {
+            const int n = next_[queue[i]][d];
+            if (n >= 0 && goal_[n] && depth[n] < 0) depth[n] = depth[queue[i]] + 1, queue.push_back(n);
+        }
+    for (int c : goals)
+        if (depth[c] < 0) depth[c] = BoardCells;
+
+    std::array<bool, BoardCells> filled{};
+    for (int c : goals) filled[c] = true;
+    std::vector<int> removed;
+    std::vector<int> left = goals;
+    while (!left.empty()) {
+        // where the man may walk: the free floor joined to a cell that is no goal
+        std::array<bool, BoardCells> outside{};
+        std::vector<int> q;
+        for (int c : floor_)
+            if (!goal_[c]) outside[c] = true, q.push_back(c);
+        for (std::size_t i = 0; i < q.size(); ++i)
+            for (int d = 0; d < 4; ++d) {
+                const int n = next_[q[i]][d];
+                if (n >= 0 && walkable_[n] && !filled[n] && !outside[n]) outside[n] = true, q.push_back(n);
+            }
+        int pick = -1;
+        for (std::size_t k = 0; k < left.size(); ++k)
+            if (pullable(filled, outside, left[k]) &&
+                (pick < 0 || depth[left[k]] < depth[left[static_cast<std::size_t>(pick)]]))
+                pick = static_cast<int>(k);
+        if (pick < 0) break;
+        const int c = left[static_cast<std::size_t>(pick)];
+        removed.push_back(c);
+        filled[c] = false;
+        left.erase(left.begin() + pick);
+    }
+    std::stable_sort(left.begin(), left.end(), [&](int a, int b) { return depth[a] > depth[b]; });
+    order_ = left;
+    order_.insert(order_.end(), removed.rbegin(), removed.rend());
+
+    // the groups of touching goals, each in the plan's order
+    std::array<int, BoardCells> group{};
+    group.fill(-1);
+    int groups = 0;
+    for (int c : goals) {
+        if (group[c] >= 0) continue;
+        std::vector<int> stack{c};
+        group[c] = groups;
+        while (!stack.empty()) {
+            const int x = stack.back();
+            stack.pop_back();
+            for (int d = 0; d < 4; ++d) {
+                const int n = next_[x][d];
+                if (n >= 0 && goal_[n] && group[n] < 0) group[n] = groups, stack.push_back(n);
+            }
+        }
+        ++groups;
+    }
+    groups_.assign(static_cast<std::size_t>(groups), {});
+    for (int c : order_) groups_[static_cast<std::size_t>(group[c])].push_back(c);
+}
+
+FeatureCell FeatureSpace::cellOf(const std::uint64_t* crates) {
+    FeatureCell f;
+    int packed = 0, filled = 0;
+    for (const auto& g : groups_) {
+        std::size_t k = 0;
+        while (k < g.size() && has(crates, g[k])) ++k;
+        packed += static_cast<int>(k);
+        for (int c : g) filled += has(crates, c);
+    }
+    f.packed = small(packed);
+    f.outOfPlan = small(filled - packed);
+
+    f.regions = small(countRegions(crates));
+
+    std::uint64_t links[4] = {};
+    for (int w = 0; w < FeatureWords; ++w)
+        for (std::uint64_t bits = crates[w]; bits; bits &= bits - 1) {
+            const int c = 64 * w + std::countr_zero(bits);
+            const int link = doors_[static_cast<std::size_t>(c)];
+            if (link >= 0 && link < 256) links[link >> 6] |= std::uint64_t{1} << (link & 63);
+        }
+    int blocked = 0;
+    for (auto x : links) blocked += std::popcount(x);
+    f.blocked = small(blocked);
+    return f;
+}
+
+// The free floor's regions, each grown a ring at a time on whole words.
+int FeatureSpace::countRegions(const std::uint64_t* crates) const {
+    Words free;
+    for (std::size_t w = 0; w < FeatureWords; ++w) free[w] = floorBits_[w] & ~crates[w];
+    int regions = 0;
+    for (std::size_t first = 0; first < FeatureWords;) {
+        if (free[first] == 0) {
+            ++first;
+            continue;
+        }
+        ++regions;
+        Words area{};
+        area[first] = free[first] & (~free[first] + 1);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t w = 0; w < FeatureWords; ++w) {
+                const std::uint64_t x = area[w];
+                const std::uint64_t lower = w > 0 ? area[w - 1] : 0, upper = w + 1 < FeatureWords ? area[w + 1] : 0;
+                const std::uint64_t right = (x << 1 | lower >> 63) & notFirstColumn_[w];
+                const std::uint64_t left = (x >> 1 | upper << 63) & notLastColumn_[w];
+                const std::uint64_t down = x << BoardCols | lower >> (64 - BoardCols);
+                const std::uint64_t up = x >> BoardCols | upper << (64 - BoardCols);
+                const std::uint64_t grown = x | ((right | left | down | up) & free[w]);
+                if (grown != x) area[w] = grown, grew = true;
+            }
+        }
+        for (std::size_t w = 0; w < FeatureWords; ++w) free[w] &= ~area[w];
+    }
+    return regions;
+}
+
+void CellCycle::clear() {
+    cells_.clear();
+    index_.clear();
+    active_.clear();
+    cursor_ = 0;
+    bytes_ = 0;
+}
+
+void CellCycle::push(std::uint32_t node, FeatureCell cell, std::uint16_t cost, std::uint16_t h) {
+    auto [it, added] = index_.try_emplace(cell.key(), static_cast<std::uint32_t>(cells_.size()));
+    if (added) {
+        cells_.push_back({cell, {}});
+        bytes_ += sizeof(Cell) + 32;
+    }
+    auto& heap = cells_[it->second].heap;
+    if (heap.empty()) active_.push_back(it->second);
+    const std::size_t before = heap.capacity();
+    heap.push_back(std::uint64_t{cost} << 48 | std::uint64_t{h} << 32 | node);
+    std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    bytes_ += (heap.capacity() - before) * sizeof(std::uint64_t);
+}
+
+void CellCycle::file(std::vector<Child>& children, FeatureCell parent, std::uint16_t parentH,
+                     std::uint16_t parentCost) {
+    constexpr std::size_t Nobody = ~std::size_t{0};
+    std::size_t packing = Nobody, regions = Nobody, plan = Nobody, links = Nobody, bound = Nobody, explorer = Nobody;
+    // the child that betters the feature most, the lower bound breaking ties
+    auto better = [&](std::size_t& best, std::size_t k, int value, int bestValue, int parentValue) {
+        if (value >= parentValue) return;
+        if (best == Nobody || value < bestValue || (value == bestValue && children[k].h < children[best].h)) best = k;
+    };
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        const Child& c = children[k];
+        auto at = [&](std::size_t b, auto field) { return b == Nobody ? 0 : static_cast<int>(children[b].cell.*field); };
+        better(packing, k, -c.cell.packed, -at(packing, &FeatureCell::packed), -parent.packed);
+        better(regions, k, c.cell.regions, at(regions, &FeatureCell::regions), parent.regions);
+        better(plan, k, c.cell.outOfPlan, at(plan, &FeatureCell::outOfPlan), parent.outOfPlan);
+        better(links, k, c.cell.blocked, at(links, &FeatureCell::blocked), parent.blocked);
+        better(bound, k, c.h, bound == Nobody ? 0 : children[bound].h, parentH);
+        if (c.fresh && (explorer == Nobody || c.h < children[explorer].h)) explorer = k;
+    }
+    const auto paid = static_cast<std::uint16_t>(std::min(parentCost + 1, 0xffff));
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        const bool advised = k == packing || k == regions || k == plan || k == links || k == bound || k == explorer;
+        push(children[k].node, children[k].cell, advised ? parentCost : paid, children[k].h);
+    }
+    children.clear();
+}
+
+bool CellCycle::pop(std::uint32_t& node, std::uint16_t& cost, FeatureCell& cell) {
+    if (active_.empty()) return false;
+    if (cursor_ >= active_.size()) cursor_ = 0;
+    cell = cells_[active_[cursor_]].at;
+    auto& heap = cells_[active_[cursor_]].heap;
+    std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+    const std::uint64_t top = heap.back();
+    heap.pop_back();
+    node = static_cast<std::uint32_t>(top);
+    cost = static_cast<std::uint16_t>(top >> 48);
+    if (heap.empty()) {
+        active_[cursor_] = active_.back();
+        active_.pop_back();
+    } else {
+        ++cursor_;
+    }
+    return true;
+}
+
+std::vector<std::uint32_t> CellCycle::best(std::size_t count) const {
+    std::vector<std::uint64_t> tops;
+    for (std::uint32_t a : active_) tops.push_back(cells_[a].heap.front());
+    std::sort(tops.begin(), tops.end());
+    std::vector<std::uint32_t> nodes;
+    for (std::size_t k = 0; k < tops.size() && k < count; ++k) nodes.push_back(static_cast<std::uint32_t>(tops[k]));
+    return nodes;
+}
+
+}  // namespace tovrik::solver

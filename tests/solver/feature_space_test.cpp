@@ -1,0 +1,80 @@
+// Where the feature-space search files a position: the goals' packing plan,
+// the man's regions and the blocked doors of a small room.
+
+#include <gtest/gtest.h>
+
+#include "model/step_rules.h"
+#include "solver/feature_space.h"
+#include "tools/levels/notation.h"
+
+using namespace tovrik;
+
+namespace {
+
+struct Board {
+    Grid grid;
+    solver::FeatureSpace space;
+    std::array<std::uint64_t, solver::FeatureWords> crates{};
+
+    explicit Board(const char* text) {
+        const auto c = notation::parseCollection(text);
+        grid = notation::toGrid(c.levels.at(0)).grid.value();
+        std::array<bool, BoardCells> walkable{}, crateFloor{}, goal{};
+        std::array<std::array<int, 4>, BoardCells> next{};
+        for (int i = 0; i < BoardCells; ++i) {
+            const auto v = grid.raw(i);
+            walkable[i] = v != Outside && v != Wall;
+            crateFloor[i] = walkable[i];
+            goal[i] = v == Goal || v == CrateOnGoal;
+            for (int d = 0; d < 4; ++d) {
+                const int col = i % BoardCols + Directions[d].dc, row = i / BoardCols + Directions[d].dr;
+                next[i][d] = Grid::inside(col, row) ? col + BoardCols * row : -1;
+            }
+        }
+        space.prepare(walkable, crateFloor, goal, next);
+    }
+    // the cell of the level's text at (col, row)
+    int cell(int col, int row) const {
+        int left = BoardCols, top = BoardRows;
+        for (int i = 0; i < BoardCells; ++i)
+            if (grid.raw(i) != Outside) left = std::min(left, i % BoardCols), top = std::min(top, i / BoardCols);
+        return left + col + BoardCols * (top + row);
+    }
+    solver::FeatureCell with(std::initializer_list<std::pair<int, int>> at) {
+        crates.fill(0);
+        for (auto [col, row] : at) {
+            const int c = cell(col, row);
+            crates[static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1} << (c & 63);
+        }
+        return space.cellOf(crates.data());
+    }
+};
+
+}  // namespace
+
+TEST(FeatureSpace, PlanPacksTheRoomFromTheBackAndCountsOnlyGoalsInTurn) {
+    Board b(" ######\n #..  #\n #..  #\n #    #\n ### ##\n##    #\n#  $$ #\n# $$ @#\n#     #\n#######\n");
+    // the corner goal, walled on two sides, is filled first
+    ASSERT_EQ(b.space.order().size(), 4u);
+    EXPECT_EQ(b.space.order().front(), b.cell(2, 1));
+
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<int, int>> crates;
+        int packed, outOfPlan, regions, blocked;
+    };
+    const Case cases[] = {
+        {"no crate on a goal", {{3, 6}, {4, 6}, {3, 7}, {2, 7}}, 0, 0, 1, 0},
+        {"the corner filled first", {{2, 1}, {4, 6}, {3, 7}, {2, 7}}, 1, 0, 1, 0},
+        {"a goal filled ahead of its turn", {{3, 2}, {4, 6}, {3, 7}, {2, 7}}, 0, 1, 1, 0},
+        {"a crate in the door cuts the room off", {{2, 1}, {4, 4}, {3, 7}, {2, 7}}, 1, 0, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto f = b.with(c.crates);
+        EXPECT_EQ(f.packed, c.packed);
+        EXPECT_EQ(f.outOfPlan, c.outOfPlan);
+        EXPECT_EQ(f.regions, c.regions);
+        EXPECT_EQ(f.blocked, c.blocked);
+    }
+}
