@@ -2,7 +2,6 @@
 
 #include "core/level_setup.h"
 #include "model/step_rules.h"
-#include "model/solution_file.h"
 #include "shell/appearance.h"
 #include "ports/game_dir.h"
 #include "shell/about.h"

@@ -8,7 +8,6 @@
 #include "editor/edit_bar.h"
 #include "files/level_selection.h"
 #include "model/names.h"
-#include "model/solution_file.h"
 #include "model/step_rules.h"
 #include "ports/game_dir.h"
 #include "render/tiles.h"

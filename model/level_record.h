@@ -62,11 +62,4 @@ private:
     std::int16_t count_ = 0;
 };
 
-// The first 280 bytes of a single-level file; nullopt when it cannot be opened.
-std::optional<LevelRecord> readLevelRecordFile(const std::filesystem::path& path);
-
-// Writes the record into the first 280 bytes of the file, creating it when
-// missing; bytes beyond them in a longer file are kept. False on any failure.
-bool writeLevelRecordFile(const std::filesystem::path& path, const LevelRecord& record);
-
 }  // namespace tovrik

@@ -15,7 +15,6 @@ public:
     // A view covers every pixel of itself, so Qt paints nothing beneath it:
     // a counter's change repaints the counter alone, not the board under it.
     SurfaceView(Surface* surface, QWidget* parent);
-    void setSurface(Surface* surface) { surface_ = surface; update(); }
     // Hands Qt only what changed in the surface since it was last shown, and
     // paints it at once: each view reaches the X server on its own, so a step's
     // cells and its counter go as what they are, not as the box around both,

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "model/level_record.h"
+#include "model_files.h"
 #include "model/profile_value.h"
 
 using namespace tovrik;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/level_record.h"
+#include "model_files.h"
 #include "fuzz_check.h"
 #include "scratch_file.h"
 

@@ -18,7 +18,7 @@
 #include "ports/game_dir.h"
 #include "model/level_record.h"
 #include "platform/fake/fake_game_dir.h"
-#include "model/solution_file.h"
+#include "model_files.h"
 #include "tools/levels/levels_tool.h"
 #include "tools/levels/notation.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/level_record.h"
-#include "model/solution_file.h"
+#include "model_files.h"
 #include "model/step_rules.h"
 #include "solver/solver.h"
 #include "tools/levels/level_gen.h"

@@ -20,7 +20,6 @@
 #include "model/step_rules.h"
 #include "model/level_record.h"
 #include "model/names.h"
-#include "model/solution_file.h"
 #include "solver/solver.h"
 #include "tools/levels/command_line.h"
 #include "tools/levels/notation.h"

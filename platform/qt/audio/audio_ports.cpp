@@ -7,7 +7,6 @@
 
 #include "effect_sound_port.h"
 #include "fluid_sequencer.h"
-#include "sequencer_music_port.h"
 
 namespace tovrik {
 namespace {
