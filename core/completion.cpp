@@ -8,6 +8,7 @@
 #include "core/enabling.h"
 #include "core/messages.h"
 #include "model/names.h"
+#include "model/game_files.h"
 
 namespace tovrik {
 
@@ -15,11 +16,11 @@ std::string solutionFileName(GameState& game) {
     const PlayState& play = game;
     const FilesState& files = game;
     switch (play.LevelOrigin) {
-        case Origin::Original: return "tvksol." + std::to_string(play.LevelNumber);
-        case Origin::SelfEdited: return "selfsol." + trimSpaces(files.SelfLevelName);
-        case Origin::Other: return "othersol." + trimSpaces(files.OtherLevelName);
+        case Origin::Original: return OriginalSolutionPrefix + std::to_string(play.LevelNumber);
+        case Origin::SelfEdited: return SelfSolutionPrefix + trimSpaces(files.SelfLevelName);
+        case Origin::Other: return OtherSolutionPrefix + trimSpaces(files.OtherLevelName);
         case Origin::NewLevel:
-            return "selfsol." + std::to_string(nextSelfLevelNumber(game));
+            return SelfSolutionPrefix + std::to_string(nextSelfLevelNumber(game));
     }
     return {};
 }
@@ -73,7 +74,7 @@ void CheckLevelComplete(GameState& game, bool Forced) {
     const bool solved = isSolved(play.Board, play.GoalCount) || (play.GameMode == Mode::PlayOriginal && Forced);
     if (!solved) return;
 
-    playSound(game, "TVKWIN.WAV");
+    playSound(game, WinSoundFile);
     if (play.GameMode == Mode::Tracing) {
         game.ports.dialogs->MsgBox(msg::TracingOver, Title, MB_OK_EXCLAMATION);
         applyRow(menus, rows::TracingOver);

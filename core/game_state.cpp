@@ -4,6 +4,7 @@
 #include "render/tiles.h"
 #include "ports/game_dir.h"
 #include "core/messages.h"
+#include "model/game_files.h"
 
 namespace tovrik {
 
@@ -15,7 +16,7 @@ void playSound(GameState& game, const char* file) {
 }
 
 void warn(GameState& game, const std::string& text) {
-    playSound(game, "TVKUNDO.WAV");
+    playSound(game, UndoSoundFile);
     game.ports.dialogs->MsgBox(text, Title, MB_OK_EXCLAMATION);
 }
 
@@ -49,7 +50,7 @@ std::int64_t nextSelfLevelNumber(GameState& game) {
     const std::int64_t last = GetProfileInt(game, "SelfLevel", 0);
     // A number whose file is there belongs to a level already, whatever the profile says.
     for (std::int64_t n = last + 1; n <= LastSelfLevelNumber; ++n)
-        if (!gameDir(game).taken(files.AppDir, "self." + std::to_string(n))) return n;
+        if (!gameDir(game).taken(files.AppDir, selfLevelFile(std::to_string(n)))) return n;
     return last + 1;
 }
 

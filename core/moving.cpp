@@ -4,6 +4,7 @@
 #include "core/enabling.h"
 #include "model/step_rules.h"
 #include "render/tiles.h"
+#include "model/game_files.h"
 
 namespace tovrik {
 
@@ -79,7 +80,7 @@ void StepMan(GameState& game, std::int16_t a, std::int16_t b) {
             loadObjTile(canvas, play.pic_SpriteSave, out.target == CrateOnGoal ? ObjGoal : ObjFloor);
             BitBlt(canvas.image, Tile * tx, Tile * ty, Tile, Tile, play.pic_SpriteMove, 0, 0);
             drawObj(canvas, out.beyond == Floor ? ObjCrate : ObjCrateOnGoal, bx, by);
-            playSound(game, out.beyond == Floor ? "TVKMOVE.WAV" : "TVKGOAL.WAV");
+            playSound(game, out.beyond == Floor ? MoveSoundFile : GoalSoundFile);
             applyRow(menus, rows::Pushed);
             play.PushedCrateCol = static_cast<std::int16_t>(bx);
             play.PushedCrateRow = static_cast<std::int16_t>(by);

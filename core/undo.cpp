@@ -3,6 +3,7 @@
 #include "core/enabling.h"
 #include "model/step_rules.h"
 #include "render/tiles.h"
+#include "model/game_files.h"
 
 namespace tovrik {
 
@@ -20,7 +21,7 @@ void mnu_Undo_Click(GameState& game) {
         BitBlt(canvas.image, Tile * play.PrevManCol, Tile * play.PrevManRow, Tile, Tile, play.pic_SpriteMove, 0, 0);
         // The plain crate even on a goal: the shimmer redraws it within a tick.
         drawObj(canvas, ObjCrate, play.ManCol, play.ManRow);
-        playSound(game, "TVKUNDO.WAV");
+        playSound(game, UndoSoundFile);
         drawObj(canvas, pushed == Crate ? ObjFloor : ObjGoal, play.PushedCrateCol, play.PushedCrateRow);
     } catch (const OutOfBoard&) {
         // Only reachable with a broken undo record; nothing is taken back.

@@ -9,6 +9,7 @@
 #include "render/tiles.h"
 #include "core/enabling.h"
 #include "core/messages.h"
+#include "model/game_files.h"
 
 namespace tovrik {
 
@@ -31,7 +32,7 @@ bool saveEditedLevel(GameState& game) {
     const LevelRecord record = encodeRecord(play.LevelLayout);
     const std::string_view bytes(record.data(), record.size());
     if (play.LevelOrigin == Origin::SelfEdited) {
-        const std::string name = "self." + trimSpaces(files.SelfLevelName);
+        const std::string name = selfLevelFile(trimSpaces(files.SelfLevelName));
         // Whatever a longer file holds after the level stays there.
         if (!gameDir(game).write(files.AppDir, name, bytes, OldTail::Keep).ok()) {
             warn(game, msg::LevelNotSaved);
@@ -47,7 +48,7 @@ bool saveEditedLevel(GameState& game) {
             warn(game, msg::SelfLevelsFull);
             return false;
         }
-        const FileResult made = gameDir(game).create(files.AppDir, "self." + std::to_string(number), bytes);
+        const FileResult made = gameDir(game).create(files.AppDir, selfLevelFile(std::to_string(number)), bytes);
         if (made.error == FileError::Taken) continue;
         if (!made.ok()) {
             warn(game, msg::LevelNotSaved);

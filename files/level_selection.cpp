@@ -13,6 +13,7 @@
 #include "render/tiles.h"
 #include "core/enabling.h"
 #include "core/messages.h"
+#include "model/game_files.h"
 
 namespace tovrik {
 
@@ -101,7 +102,7 @@ void mnu_LoadSelf_Click(GameState& game) {
     }
     const auto answer = askInRange(game, count, std::to_string(count));
     if (!answer) return;
-    files.CurrentFileName = "self." + trimSpaces(*answer);
+    files.CurrentFileName = selfLevelFile(trimSpaces(*answer));
     // Read before anything changes, so a missing or unreadable file keeps the level in play.
     const auto record = readLevelForCommand(game, files.CurrentFileName, msg::SelfLevelNotFound);
     if (!record) return;
@@ -136,7 +137,7 @@ void mnu_LoadOther_Click(GameState& game) {
     MenuState& menus = game;
     const std::string answer = game.ports.dialogs->InputBox(msg::SelectLevel, Title, "1");
     if (answer.empty()) return;
-    files.CurrentFileName = "other." + trimSpaces(answer);
+    files.CurrentFileName = otherLevelFile(trimSpaces(answer));
     const auto record = readLevelForCommand(game, files.CurrentFileName, msg::OtherLevelNotFound);
     if (!record) return;
 

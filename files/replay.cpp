@@ -13,6 +13,7 @@
 #include "render/tiles.h"
 #include "core/enabling.h"
 #include "core/messages.h"
+#include "model/game_files.h"
 
 namespace tovrik {
 
@@ -49,7 +50,7 @@ void LoadSolution(GameState& game) {
     std::optional<LevelRecord> record;
     if (fromLevelFile) {
         const bool self = play.LevelOrigin == Origin::SelfEdited;
-        files.CurrentFileName = (self ? "self." : "other.") + trimSpaces(self ? files.SelfLevelName : files.OtherLevelName);
+        files.CurrentFileName = self ? selfLevelFile(trimSpaces(files.SelfLevelName)) : otherLevelFile(trimSpaces(files.OtherLevelName));
         // The level file may have gone since the level was loaded.
         record = readLevelForCommand(game, files.CurrentFileName, self ? msg::SelfLevelNotFound : msg::OtherLevelNotFound);
         if (!record) return;

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "model/names.h"
+#include "model/game_files.h"
 
 namespace tovrik {
 
@@ -138,8 +139,8 @@ bool readAt(int fd, std::int64_t offset, std::size_t count, std::string& out) {
 std::string temporaryName() {
     static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
     char name[32];
-    std::snprintf(name, sizeof name, ".tovrik-%012llx.part",
-                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+    std::snprintf(name, sizeof name, "%s%012llx%s", PartFilePrefix,
+                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull), PartFileSuffix);
     return name;
 }
 

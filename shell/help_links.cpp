@@ -1,4 +1,5 @@
 #include "shell/help_links.h"
+#include "model/game_files.h"
 
 namespace tovrik {
 
@@ -15,7 +16,7 @@ std::string web(const std::string& host, const char* pathAndQuery) { return "htt
 }  // namespace
 
 void mnu_Contents_Click(GameState& game) {
-    if (game.ports.help) game.ports.help->OpenHelpContents(HelpFile);
+    if (game.ports.help) game.ports.help->OpenHelpContents(HelpFileName);
 }
 
 void mnu_Web_Click(GameState& game) { open(game, web(makerAddresses().webHost, "/?FromTovrikMenu")); }

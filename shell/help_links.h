@@ -16,8 +16,6 @@ struct MakerAddresses {
 };
 const MakerAddresses& makerAddresses();
 
-inline constexpr const char* HelpFile = "tovrik.hlp";
-
 void mnu_Contents_Click(GameState& game);
 void mnu_Web_Click(GameState& game);
 void mnu_Faq_Click(GameState& game);

@@ -42,8 +42,8 @@ bool Form_Load(GameState& game) {
     play.LevelCount = files.levelFile.levelCount();
     game.ports.process->setCurrentDirectory(files.AppDir);
 
-    mci(game, "OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1");
-    mci(game, "OPEN TOVRIK2.MID TYPE SEQUENCER ALIAS SQ2");
+    mci(game, std::string("OPEN ") + FirstPieceFile + " TYPE SEQUENCER ALIAS SQ1");
+    mci(game, std::string("OPEN ") + SecondPieceFile + " TYPE SEQUENCER ALIAS SQ2");
 
     showAbout(game);
 

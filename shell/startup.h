@@ -1,5 +1,6 @@
 #pragma once
 #include "core/game_state.h"
+#include "model/game_files.h"
 
 namespace tovrik {
 
@@ -10,7 +11,5 @@ bool Form_Load(GameState& game);
 void Form_Unload(GameState& game);
 // "E&xit".
 void mnu_Exit_Click(GameState& game);
-
-inline constexpr const char* LevelFileName = "tovrik.tvk";
 
 }  // namespace tovrik

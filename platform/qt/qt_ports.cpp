@@ -3,6 +3,7 @@
 #include "platform/qt/help_placement.h"
 
 #include "ports/game_dir.h"
+#include "model/game_files.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -104,7 +105,7 @@ std::string QtDialogs::InputBox(const std::string& prompt, const std::string& ti
 QString QtProfile::profilePath() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty()) base = QDir::homePath() + "/.config";
-    return base + "/tovrik/tovrik.ini";
+    return base + "/" + ProfileFolder + "/" + ProfileFileName;
 }
 
 QtProfile::QtProfile() : IniProfile(profilePath().toStdString()) {}

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "model/game_files.h"
 #include "ports/game_dir.h"
 #include "model/step_rules.h"
 #include "model/level_record.h"
@@ -339,7 +340,7 @@ int cmdImport(const Options& o, std::ostream& out, std::ostream& err) {
         // an untitled one by the collection and its place in it
         const std::string front = titled.empty() || prefixed ? prefix : "";
         // an untitled level of a file whose name leaves nothing is known by its place alone
-        std::string name = "other." + front + (front.empty() ? "" : " ") + (titled.empty() ? place : titled);
+        std::string name = OtherLevelPrefix + front + (front.empty() ? "" : " ") + (titled.empty() ? place : titled);
         if (taken.count(name)) name += " (" + place + ")";
         taken.insert(name);
         const std::string what = "level " + place + (level.title.empty() ? "" : " \"" + shown(level.title) + "\"");
