@@ -8,7 +8,7 @@
 
 namespace tovrik {
 
-GameDir& gameDir(GameState& game) { return game.ports.files ? *game.ports.files : realGameDir(); }
+GameDir& gameDir(GameState& game) { return *game.ports.files; }
 
 void playSound(GameState& game, const char* file) {
     const MenuState& menus = game;

@@ -16,7 +16,7 @@ namespace tovrik {
 
 class IniProfile : public ProfilePort {
 public:
-    IniProfile(std::filesystem::path file, GameDir& dir = realGameDir());
+    IniProfile(std::filesystem::path file, GameDir& dir);
     std::optional<std::string> read(const std::string& section, const std::string& key) override;
     // False when the file cannot be read (it is then left alone) or written.
     bool write(const std::string& section, const std::string& key, const std::string& text) override;

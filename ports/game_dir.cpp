@@ -320,9 +320,4 @@ bool PosixGameDir::taken(const fs::path& folder, const std::string& name) {
     return ::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
-GameDir& realGameDir() {
-    static PosixGameDir dir;
-    return dir;
-}
-
 }  // namespace tovrik

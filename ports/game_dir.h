@@ -93,7 +93,4 @@ private:
                        OldTail tail, bool mustBeNew);
 };
 
-// The one real game directory, for code that is given no other.
-GameDir& realGameDir();
-
 }  // namespace tovrik

@@ -106,7 +106,7 @@ struct Ports {
     HelpPort* help = nullptr;
     AddressPort* address = nullptr;
     ProcessPort* process = nullptr;
-    GameDir* files = nullptr;  // the real game directory when none is given
+    GameDir* files = nullptr;  // made once at start-up; every file of the game goes through it
 };
 
 }  // namespace tovrik

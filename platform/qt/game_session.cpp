@@ -39,24 +39,24 @@ private:
 
 }  // namespace
 
-AudioPorts silentAudio() { return {std::make_unique<SilentSound>(), std::make_unique<SilentMusic>()}; }
+AudioPorts silentAudio(GameDir&) { return {std::make_unique<SilentSound>(), std::make_unique<SilentMusic>()}; }
 
-AudioPorts desktopAudio() {
+AudioPorts desktopAudio(GameDir& files) {
 #ifdef TOVRIK_HAVE_AUDIO
-    AudioPorts a{makeEffectSoundPort(), makeFluidMusicPort()};
+    AudioPorts a{makeEffectSoundPort(files), makeFluidMusicPort(files)};
 #else
-    AudioPorts a = silentAudio();
+    AudioPorts a = silentAudio(files);
 #endif
     const QString log = qEnvironmentVariable("TOVRIK_MUSIC_LOG");
     if (!log.isEmpty()) a.music = std::make_unique<LoggedMusic>(std::move(a.music), log);
     return a;
 }
 
-GameSession::GameSession(const AudioFactory& audioFactory) : audio(audioFactory()) {
+GameSession::GameSession(const AudioFactory& audioFactory) : audio(audioFactory(files)) {
     if (!audio.sound) audio.sound = std::make_unique<SilentSound>();
     if (!audio.music) audio.music = std::make_unique<SilentMusic>();
     window = std::make_unique<MainWindow>(game);
-    game.ports = Ports{window.get(), &dialogs, &profile, audio.sound.get(), audio.music.get(), &help, &address, &process};
+    game.ports = Ports{window.get(), &dialogs, &profile, audio.sound.get(), audio.music.get(), &help, &address, &process, &files};
     sheetsLoaded = loadSheets(game.sheets);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/game_state.h"
+#include "ports/game_dir.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_ports.h"
 
@@ -16,15 +17,16 @@ struct AudioPorts {
     std::unique_ptr<SoundPort> sound;
     std::unique_ptr<MusicPort> music;
 };
-// Called once, when the session is made; a back end may still set itself up
-// lazily at its first use.
-using AudioFactory = std::function<AudioPorts()>;
+// Called once, when the session is made, with the game directory the sounds
+// and the music are read from; a back end may still set itself up lazily at
+// its first use.
+using AudioFactory = std::function<AudioPorts(GameDir&)>;
 
 // The audio back end where it is built, silence otherwise. With
 // TOVRIK_MUSIC_LOG naming a file, every music command and its result are
 // written there too.
-AudioPorts desktopAudio();
-AudioPorts silentAudio();
+AudioPorts desktopAudio(GameDir& files);
+AudioPorts silentAudio(GameDir& files);
 
 class GameSession {
 public:
@@ -38,12 +40,15 @@ public:
     bool start();
 
     GameState game;
+    // The one way to the game's files, for the game, the profile, the help,
+    // the sounds and the music.
+    PosixGameDir files;
     QWidget* dialogParent = nullptr;
     QtDialogs dialogs{&dialogParent};
-    QtProfile profile;
+    QtProfile profile{files};
     QtProcess process;
     QtAddress address;
-    QtHelp help{&dialogParent};
+    QtHelp help{files, &dialogParent};
     AudioPorts audio;
     std::unique_ptr<MainWindow> window;
     bool sheetsLoaded = false;

@@ -108,7 +108,7 @@ QString QtProfile::profilePath() {
     return base + "/" + ProfileFolder + "/" + ProfileFileName;
 }
 
-QtProfile::QtProfile() : IniProfile(profilePath().toStdString()) {}
+QtProfile::QtProfile(GameDir& files) : IniProfile(profilePath().toStdString(), files) {}
 
 bool QtProcess::AnotherInstanceRunning() {
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -172,7 +172,7 @@ void QtHelp::OpenHelpContents(const std::string& file) {
     }
     const QString path = QDir::current().absoluteFilePath(q(file));
     // A regular file of the game directory, not empty; the browser then reads it itself.
-    const FileResult probe = realGameDir().readStart(QDir::currentPath().toStdString(), file, 1);
+    const FileResult probe = files_.readStart(QDir::currentPath().toStdString(), file, 1);
     if (probe.ok() && !probe.bytes.empty()) {
         // Read afresh at every opening, so the reader always starts at the contents
         // and a changed help file shows.

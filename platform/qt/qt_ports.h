@@ -27,7 +27,7 @@ private:
 // No lock file: the single-instance lock keeps a second copy from writing.
 class QtProfile : public IniProfile {
 public:
-    QtProfile();
+    explicit QtProfile(GameDir& files);
     static QString profilePath();
 };
 
@@ -51,12 +51,13 @@ public:
 class QtHelp : public HelpPort {
 public:
     // mainWindow: where the main window will be, to open the help over it.
-    explicit QtHelp(QWidget** mainWindow = nullptr) : main_(mainWindow) {}
+    explicit QtHelp(GameDir& files, QWidget** mainWindow = nullptr) : files_(files), main_(mainWindow) {}
     void OpenHelpContents(const std::string& file) override;
     void CloseHelp() override;
     QTextBrowser* window() const { return browser_; }
 
 private:
+    GameDir& files_;
     QWidget** main_;
     QPointer<QTextBrowser> browser_;
 };

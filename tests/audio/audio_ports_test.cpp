@@ -77,6 +77,9 @@ double rms(const std::vector<std::int16_t>& stereo) {
 
 constexpr int kRate = 44100;
 
+// The game directory the sounds and the music are read through.
+PosixGameDir gameFiles;
+
 std::vector<std::int16_t> renderSeconds(FluidSequencer& seq, double seconds) {
     std::vector<std::int16_t> out(static_cast<std::size_t>(seconds * kRate) * 2);
     EXPECT_TRUE(seq.render(out.data(), static_cast<int>(out.size() / 2)));
@@ -86,7 +89,7 @@ std::vector<std::int16_t> renderSeconds(FluidSequencer& seq, double seconds) {
 TEST(FluidSequencer, RendersTheFirstPieceToItsEndAndAgain) {
     if (!std::filesystem::exists(kDefaultSoundFont)) GTEST_SKIP() << "no General MIDI sound font at " << kDefaultSoundFont;
     StderrCapture err;
-    FluidSequencer seq({.renderByHand = true});
+    FluidSequencer seq(gameFiles, {.renderByHand = true});
     const int id = seq.open(kAssets + "/TOVRIK1.MID");
     ASSERT_GE(id, 0);
     ASSERT_TRUE(seq.playFromStart(id));
@@ -132,7 +135,7 @@ TEST(FluidSequencer, StoppingOnePieceLeavesTheOtherSounding) {
     QTemporaryDir dir;
     const std::string silent = silentPiece(dir.path().toStdString());
     auto render = [&](bool withTheSilentPiece) {
-        FluidSequencer seq({.renderByHand = true});
+        FluidSequencer seq(gameFiles, {.renderByHand = true});
         const int quiet = seq.open(silent);
         const int music = seq.open(kAssets + "/TOVRIK1.MID");
         EXPECT_GE(quiet, 0);
@@ -168,7 +171,7 @@ TEST(FluidSequencer, TheCutFontSoundsAsTheWholeOne) {
     for (const char* piece : {"/TOVRIK1.MID", "/TOVRIK2.MID"}) {
         SCOPED_TRACE(piece);
         auto render = [&](bool wholeFont, bool openedLate, bool readsWholeFont) {
-            FluidSequencer seq({.renderByHand = true, .wholeFont = wholeFont});
+            FluidSequencer seq(gameFiles, {.renderByHand = true, .wholeFont = wholeFont});
             if (openedLate) {
                 EXPECT_GE(seq.open(silent), 0);
                 seq.prepare();
@@ -191,18 +194,18 @@ TEST(FluidSequencer, TheCutFontSoundsAsTheWholeOne) {
 TEST(FluidSequencer, FailsWithoutSoundFontDriverOrFile) {
     StderrCapture err;
     // The device is set up in the background; once it has failed, nothing opens.
-    FluidSequencer noFont({.soundFont = "/nonexistent/none.sf2", .renderByHand = true});
+    FluidSequencer noFont(gameFiles, {.soundFont = "/nonexistent/none.sf2", .renderByHand = true});
     noFont.waitForDevice();
     EXPECT_EQ(noFont.device(), SequencerBackEnd::Device::Failed);
     EXPECT_LT(noFont.open(kAssets + "/TOVRIK1.MID"), 0);
-    FluidSequencer noDriver({.drivers = {"no-such-driver"}});
+    FluidSequencer noDriver(gameFiles, {.drivers = {"no-such-driver"}});
     noDriver.waitForDevice();
     EXPECT_EQ(noDriver.device(), SequencerBackEnd::Device::Failed);
     EXPECT_LT(noDriver.open(kAssets + "/TOVRIK1.MID"), 0);
     EXPECT_FALSE(noDriver.playFromStart(0));
     EXPECT_TRUE(noDriver.finished(0));
     if (std::filesystem::exists(kDefaultSoundFont)) {
-        FluidSequencer seq({.renderByHand = true});
+        FluidSequencer seq(gameFiles, {.renderByHand = true});
         EXPECT_LT(seq.open(kAssets + "/TVKMOVE.WAV"), 0);
         EXPECT_LT(seq.open(kAssets + "/NOTHERE.MID"), 0);
         // A FIFO in the music's place is no music, and is never waited on.
@@ -221,7 +224,7 @@ TEST(FluidMusicPort, WithoutASoundCardTheMusicFailsAsIfNeverOpened) {
     InDirectory game(kAssets);
     StderrCapture err;
     const auto start = std::chrono::steady_clock::now();
-    auto music = makeFluidMusicPort();
+    auto music = makeFluidMusicPort(gameFiles);
     std::string reply(16, ' ');
     music->mciSendString("OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1", reply);
     music->mciSendString("OPEN TOVRIK2.MID TYPE SEQUENCER ALIAS SQ2", reply);
@@ -386,7 +389,7 @@ TEST(SoundServer, TheMusicAndTheEffectsPlayOnIt) {
     StderrCapture err;
     if (std::filesystem::exists(kDefaultSoundFont)) {
         InDirectory game(kAssets);
-        auto music = makeFluidMusicPort();
+        auto music = makeFluidMusicPort(gameFiles);
         std::string reply;
         EXPECT_EQ(music->mciSendString("OPEN TOVRIK1.MID TYPE SEQUENCER ALIAS SQ1", reply), 0);
         EXPECT_EQ(music->mciSendString("PLAY SQ1 FROM 0", reply), 0);
@@ -429,7 +432,7 @@ TEST(EffectSoundPort, PlaysWithoutWaitingAndStaysQuietOnBadFiles) {
     InDirectory game(d);
 
     StderrCapture err;
-    auto sound = makeEffectSoundPort();
+    auto sound = makeEffectSoundPort(gameFiles);
     QElapsedTimer slowest;
     qint64 longest = 0;
     for (int round = 0; round < 3; ++round) {

@@ -38,7 +38,8 @@ TEST(IniProfile, AGarbledLineStopsNoOtherKeyAndIsKept) {
     ProfileFolder f;
     const std::string note = "my own note: level 50 was hard\n\xff\xfe broken bytes\n";
     f.put("[Tvk]\nLevel=50\n" + note + "SelfLevel=2\n\n[Other]\nLevel=9\n");
-    IniProfile profile(f.file);
+    PosixGameDir dir;
+    IniProfile profile(f.file, dir);
     EXPECT_EQ(profile.read("Tvk", "Level"), "50");
     EXPECT_EQ(profile.read("Tvk", "SelfLevel"), "2");
     EXPECT_EQ(profile.read("Other", "Level"), "9");
@@ -51,7 +52,8 @@ TEST(IniProfile, AGarbledLineStopsNoOtherKeyAndIsKept) {
 
 TEST(IniProfile, TextsComeBackAsTheyWereWritten) {
     ProfileFolder f;
-    IniProfile profile(f.file);
+    PosixGameDir dir;
+    IniProfile profile(f.file, dir);
     for (const std::string text : {"12", "", " spaced ", "/home/a b/x,y;z", "quote \" and \\ back", "Ölfaß"}) {
         SCOPED_TRACE(text);
         ASSERT_TRUE(profile.write("Tvk", "Path", text));

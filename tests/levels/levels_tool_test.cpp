@@ -32,7 +32,9 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun tool(const std::vector<std::string>& args, GameDir& files = realGameDir()) {
+PosixGameDir realFiles;
+
+ToolRun tool(const std::vector<std::string>& args, GameDir& files = realFiles) {
     std::ostringstream out, err;
     const int status = levelstool::run(args, out, err, files);
     return {status, out.str(), err.str()};

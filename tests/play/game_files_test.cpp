@@ -162,7 +162,8 @@ TEST(GameFiles, AGarbledProfileLineKeepsEveryNewLevelAndItsNumber) {
     const fs::path ini = config.path() / "tovrik.ini";
     const std::string garbled = "[Tvk]\nLevel=2\nthis line is \xff\xfe no setting\n";
     std::ofstream(ini, std::ios::binary) << garbled;
-    IniProfile profile(ini);
+    PosixGameDir dir;
+    IniProfile profile(ini, dir);
     Driver d;
     d.game.ports.profile = &profile;
     ASSERT_TRUE(d.start());

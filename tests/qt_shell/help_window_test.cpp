@@ -23,7 +23,8 @@ namespace {
 struct HelpWindow : ::testing::Test {
     TempDir dir;
     QString before;
-    QtHelp help;
+    PosixGameDir files;
+    QtHelp help{files};
     void SetUp() override {
         before = QDir::currentPath();
         std::filesystem::copy_file(std::filesystem::path(TOVRIK_SOURCE_DIR) / "assets/data/tovrik.hlp",

@@ -18,8 +18,8 @@ using Commands = std::vector<std::string>;
 // piece, restoring starts the other one.
 TEST(QtShell, MinimiseAndRestoreTurnThePiece) {
     auto* recorded = new FakeMusic;
-    QtGame g(record({"#####", "#@$.#", "#####"}), [recorded] {
-        AudioPorts a = silentAudio();
+    QtGame g(record({"#####", "#@$.#", "#####"}), [recorded](tovrik::GameDir& files) {
+        AudioPorts a = silentAudio(files);
         a.music.reset(recorded);
         return a;
     });

@@ -276,8 +276,10 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
 
 // The shipped files are written as the game writes its own: whole, or not at
 // all. Says why when it cannot, and tells the caller.
+PosixGameDir outputFiles;
+
 bool writeWhole(const std::filesystem::path& path, const std::string& bytes) {
-    const FileResult written = realGameDir().write(
+    const FileResult written = outputFiles.write(
         path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), path.filename().string(), bytes);
     if (!written.ok())
         std::cerr << "tovrik-generate-levels: cannot write " << path.string() << ": " << describe(written) << "\n";

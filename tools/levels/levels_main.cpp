@@ -1,7 +1,9 @@
 #include <iostream>
 
+#include "ports/game_dir.h"
 #include "tools/levels/levels_tool.h"
 
 int main(int argc, char** argv) {
-    return tovrik::levelstool::run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    tovrik::PosixGameDir files;
+    return tovrik::levelstool::run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, files);
 }

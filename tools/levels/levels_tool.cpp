@@ -138,7 +138,7 @@ double positiveNumber(const std::string& text, const std::string& what, double h
     throw BadInput{what + " must be a number above 0 and at most " + range.str() + ": " + text};
 }
 
-GameDir* filesOfRun = &realGameDir();
+GameDir* filesOfRun = nullptr;  // set by run() for the whole run
 
 // No collection or level file of ours comes near this; larger inputs are refused unread.
 constexpr std::size_t MaxInputBytes = 16u << 20;
@@ -600,10 +600,6 @@ int cmdCheck(const Options& o, std::ostream& out) {
 }
 
 }  // namespace
-
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return run(args, out, err, realGameDir());
-}
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, GameDir& files) {
     filesOfRun = &files;

@@ -20,6 +20,5 @@ inline constexpr int ExitBadInput = 3;
 
 // args without the program name; every file is read and written through `files`.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, GameDir& files);
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tovrik::levelstool

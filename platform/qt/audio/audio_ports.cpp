@@ -17,8 +17,8 @@ namespace {
 // keeps them; the music starts as soon as the synthesizer is ready.
 class FluidMusicPort : public QObject, public MusicPort {
 public:
-    FluidMusicPort() {
-        auto sequencer = std::make_unique<audio::FluidSequencer>();
+    explicit FluidMusicPort(GameDir& files) {
+        auto sequencer = std::make_unique<audio::FluidSequencer>(files);
         sequencer_ = sequencer.get();
         commands_ = std::make_unique<audio::SequencerCommands>(std::move(sequencer));
         if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
@@ -48,10 +48,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MusicPort> makeFluidMusicPort() {
-    return std::make_unique<FluidMusicPort>();
+std::unique_ptr<MusicPort> makeFluidMusicPort(GameDir& files) {
+    return std::make_unique<FluidMusicPort>(files);
 }
 
-std::unique_ptr<SoundPort> makeEffectSoundPort() { return std::make_unique<audio::EffectSoundPort>(); }
+std::unique_ptr<SoundPort> makeEffectSoundPort(GameDir& files) { return std::make_unique<audio::EffectSoundPort>(files); }
 
 }  // namespace tovrik

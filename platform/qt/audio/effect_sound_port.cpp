@@ -9,7 +9,7 @@ namespace tovrik::audio {
 // No effect of the game comes near this.
 constexpr std::size_t MaxEffectBytes = 64u << 20;
 
-EffectSoundPort::EffectSoundPort(EffectOptions options) : effects_(std::move(options)) {}
+EffectSoundPort::EffectSoundPort(GameDir& files, EffectOptions options) : files_(files), effects_(std::move(options)) {}
 
 void EffectSoundPort::PlaySoundAsync(const std::string& file) {
     auto found = loaded_.find(file);
@@ -19,8 +19,8 @@ void EffectSoundPort::PlaySoundAsync(const std::string& file) {
         if (file.empty() || !std::filesystem::is_regular_file(file, error)) return;
         // Read by the game directory's rules: no link leading out of it.
         const std::filesystem::path p(file);
-        const FileResult read = realGameDir().read(p.has_parent_path() ? p.parent_path() : std::filesystem::path("."),
-                                                   p.filename().string(), MaxEffectBytes);
+        const FileResult read = files_.read(p.has_parent_path() ? p.parent_path() : std::filesystem::path("."),
+                                            p.filename().string(), MaxEffectBytes);
         std::shared_ptr<const EffectSamples> samples;
         if (read.ok())
             if (const auto wav = readPcmWav(read.bytes)) samples = std::make_shared<const EffectSamples>(toEffectSamples(*wav));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fluid_effects.h"
+#include "ports/game_dir.h"
 #include "ports/ports.h"
 
 namespace tovrik::audio {
@@ -13,11 +14,12 @@ namespace tovrik::audio {
 // its first play, and played on the effects' stream.
 class EffectSoundPort : public SoundPort {
 public:
-    explicit EffectSoundPort(EffectOptions options = {});
+    explicit EffectSoundPort(GameDir& files, EffectOptions options = {});
     void PlaySoundAsync(const std::string& file) override;
     FluidEffects& effects() { return effects_; }
 
 private:
+    GameDir& files_;
     FluidEffects effects_;
     std::map<std::string, std::shared_ptr<const EffectSamples>> loaded_;  // null: the file cannot be played
 };

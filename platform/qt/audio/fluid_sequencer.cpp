@@ -165,7 +165,7 @@ struct FluidSequencer::Engine {
     }
 };
 
-FluidSequencer::FluidSequencer(FluidOptions options) : options_(std::move(options)) {}
+FluidSequencer::FluidSequencer(GameDir& files, FluidOptions options) : files_(files), options_(std::move(options)) {}
 
 FluidSequencer::~FluidSequencer() {
     {
@@ -385,8 +385,8 @@ int FluidSequencer::open(const std::string& path) {
     // Read once here, so the player never goes back to the disk; a regular
     // file of the game directory only, so a FIFO there never holds the start.
     const std::filesystem::path p(path);
-    FileResult read = realGameDir().read(p.has_parent_path() ? p.parent_path() : std::filesystem::path("."),
-                                         p.filename().string(), MaxMidiBytes);
+    FileResult read = files_.read(p.has_parent_path() ? p.parent_path() : std::filesystem::path("."),
+                                  p.filename().string(), MaxMidiBytes);
     if (!read.ok()) return -1;
     std::string bytes = std::move(read.bytes);
     if (!wholeMidiLength(bytes)) return -1;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ports/game_dir.h"
 #include "sequencer_commands.h"
 
 struct _fluid_player_t;
@@ -47,7 +48,7 @@ struct HeldNotes;
 
 class FluidSequencer : public SequencerBackEnd {
 public:
-    explicit FluidSequencer(FluidOptions options = {});
+    explicit FluidSequencer(GameDir& files, FluidOptions options = {});
     ~FluidSequencer() override;
 
     // Starts setting the synthesizer up on a thread of its own. The first
@@ -82,6 +83,7 @@ private:
     fluid_player_t* makePlayer(std::size_t id, const std::string& bytes);
     bool loadFont(Engine& e, const std::vector<std::string>& pieces);
 
+    GameDir& files_;
     FluidOptions options_;
     std::mutex mutex_;
     std::condition_variable changed_;
