@@ -27,6 +27,7 @@
 
 #include "model/step_rules.h"
 #include "model/level_record.h"
+#include "model/game_files.h"
 #include "ports/game_dir.h"
 #include "solver/solver.h"
 #include "tools/levels/command_line.h"
@@ -360,7 +361,7 @@ int shipped(const std::filesystem::path& levelFile, const std::filesystem::path&
     if (!writeLevelFile(levelFile, all)) return 1;
     std::filesystem::create_directories(solutionDir);
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const auto path = solutionDir / ("tvksol." + std::to_string(i + 1));
+        const auto path = solutionDir / (OriginalSolutionPrefix + std::to_string(i + 1));
         if (!writeWhole(path, all[i].moves)) return 1;
         printLevel(i + 1, all[i]);
     }
