@@ -76,8 +76,10 @@ way_problem() {
     echo "its path is ${#dir} bytes long, and the system takes at most $((path_max - 1))"
     return
   fi
-  local IFS=/
-  for part in $dir; do
+  local rest=$dir
+  while [ -n "$rest" ]; do
+    part=${rest%%/*}
+    if [[ $rest == */* ]]; then rest=${rest#*/}; else rest=; fi
     [ -n "$part" ] || continue
     name_max=$(getconf NAME_MAX "${way:-/}" 2>/dev/null) || name_max=255
     if [ "${#part}" -gt "$name_max" ]; then
