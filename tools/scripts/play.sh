@@ -10,6 +10,7 @@ bash tools/scripts/setup.sh play
 if [ ! -f build/CMakeCache.txt ]; then
   cmake --preset play
 fi
-cmake --build build --parallel --target tovrik gamedir tovrik-levels tovrik-generate-levels tovrik_art
+# The game, build/gamedir and the level and art tools ("play" in CMakePresets.json).
+cmake --build --preset play
 cd build/gamedir
 exec ../app/tovrik
