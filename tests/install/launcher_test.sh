@@ -31,15 +31,17 @@ pwd >"$TOVRIK_STARTED"
 EOF
 chmod +x "$prefix/bin/tovrik" "$prefix/libexec/tovrik/tovrik"
 
-# launch DATA_HOME [ARGS...]: runs the launcher without a terminal; sets rc,
-# out (stdout and stderr) and started (the stand-in's folder, or empty).
+# launch DATA_HOME [ARGS...]: runs the launcher without a terminal (as the
+# user as_user names, if any); sets rc, out (stdout and stderr) and started
+# (the stand-in's folder, or empty).
+as_user=()
 launch() {
   local data_home=$1
   shift
   rm -f "$tmp/started"
   rc=0
   out=$(XDG_DATA_HOME=$data_home TOVRIK_STARTED=$tmp/started PATH=$tmp/fakebin:$PATH DISPLAY= \
-    timeout 20 "$prefix/bin/tovrik" "$@" 2>&1 </dev/null) || rc=$?
+    timeout 20 "${as_user[@]}" "$prefix/bin/tovrik" "$@" 2>&1 </dev/null) || rc=$?
   started=$(cat "$tmp/started" 2>/dev/null || true)
 }
 strays() { find "$1" -name '.*.new.*' | grep -q .; }
@@ -90,17 +92,25 @@ if small_tmpfs "$tmp/read-only" 64k ro; then
 elif [ "$(id -u)" -ne 0 ]; then
   mkdir -p "$tmp/read-only" && chmod 555 "$tmp/read-only"
   refusals+=("a read-only data home|$tmp/read-only|Permission denied")
+elif command -v setpriv >/dev/null; then
+  # Root passes any permission: the launcher runs as nobody, which may read
+  # the install and nothing more.
+  chmod 755 "$tmp" && mkdir -p "$tmp/read-only" && chmod 555 "$tmp/read-only"
+  refusals+=("a read-only data home|$tmp/read-only|Permission denied|65534")
 else
-  echo "skipped: a read-only data home (no tmpfs can be mounted here)"
+  echo "skipped: a read-only data home (neither a tmpfs nor another user here)"
 fi
 for row in "${refusals[@]}"; do
-  IFS='|' read -r what data_home expected <<<"$row"
+  IFS='|' read -r what data_home expected user <<<"$row"
+  as_user=()
+  [ -z "$user" ] || as_user=(setpriv "--reuid=$user" "--regid=$user" --clear-groups)
   launch "$data_home"
   [ "$rc" -eq 1 ] || fail "$what: status $rc, not 1"
   [ -z "$started" ] || fail "$what: the game started"
   grep -qF -- "$expected" <<<"$out" || fail "$what: expected \"$expected\", got: $out"
   grep -qF -- "game directory $data_home/tovrik" <<<"$out" || fail "$what: the message does not name the game directory"
 done
+as_user=()
 [ -z "$(ls -A "$tmp/long")" ] || fail "a path too long still made folders"
 
 # --- Without a terminal, the same words in a window. ---
