@@ -44,7 +44,7 @@ launch() {
     timeout 20 "${as_user[@]}" "$prefix/bin/tovrik" "$@" 2>&1 </dev/null) || rc=$?
   started=$(cat "$tmp/started" 2>/dev/null || true)
 }
-strays() { find "$1" -name '.*.new.*' | grep -q .; }
+strays() { [ -n "$(find "$1" -name '.*.new.*' -print -quit)" ]; }
 # A small tmpfs of its own, where the system lets this test mount one.
 small_tmpfs() {
   mkdir -p "$1"

@@ -8,6 +8,8 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 mapfile -t play < <(bash "$setup" --list play)
 mapfile -t all < <(bash "$setup" --list test)
+# listed WORD LIST...: whether the word is one of the list
+listed() { local w=$1 p; shift; for p in "$@"; do [ "$p" = "$w" ] && return 0; done; return 1; }
 
 # What only the tests, benchmarks and CI use: the test frameworks, X servers
 # and window managers, the X input and probe libraries, a sound server, the
@@ -20,15 +22,15 @@ done
 # The Play list builds and runs the game: a compiler, the build tools, Qt,
 # the synthesizer and a General MIDI sound font for the music.
 for need in g++ cmake ninja-build pkg-config qt6-base-dev libfluidsynth-dev timgm6mb-soundfont; do
-  printf '%s\n' "${play[@]}" | grep -qx -- "$need" || fail "the Play list lacks $need"
+  listed "$need" "${play[@]}" || fail "the Play list lacks $need"
 done
 
 # The test command installs everything the Play command does, and the rig.
 for p in "${play[@]}"; do
-  printf '%s\n' "${all[@]}" | grep -qx -- "$p" || fail "the test list lacks $p of the Play list"
+  listed "$p" "${all[@]}" || fail "the test list lacks $p of the Play list"
 done
 for rig in libgtest-dev xvfb openbox xdotool appstream; do
-  printf '%s\n' "${all[@]}" | grep -qx -- "$rig" || fail "the test list lacks $rig"
+  listed "$rig" "${all[@]}" || fail "the test list lacks $rig"
 done
 [ "$(printf '%s\n' "${all[@]}" | sort | uniq -d)" = "" ] || fail "a package is named twice"
 bash "$setup" nonsense >/dev/null 2>&1 && fail "an unknown list is taken"
