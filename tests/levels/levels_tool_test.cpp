@@ -286,6 +286,10 @@ TEST_F(ToolTest, BadInputIsOneClearLineAndStatusThree) {
         {{"play", write("s.txt", Small), "uxz"}, "bad move 'x' at position 2"},
         {{"export", write("s2.txt", Small), "-n", "2"}, "has 1 levels, not 2"},
         {{"frobnicate"}, "unknown command"},
+        {{"\x1b[2J"}, "unknown command '\\x1b[2J'"},
+        {{"solve", bad, "--\x1b]0;x\x07"}, "unknown option --\\x1b]0;x\\x07"},
+        {{"export", (dir / "gone\x1b[2J").string()}, "no such file: "},
+        {{"export", write("esc.txt", "#####\n#@\x1b.#\n#####\n")}, "unexpected character '\\x1b'"},
         {{"solve", write("s3.txt", Small), "--memory", "1e300"}, "--memory must be a number above 0 and at most"},
         {{"solve", write("s4.txt", Small), "--memory", "nan"}, "--memory must be"},
         {{"check", write("s5.txt", Small), "--time", "inf"}, "--time must be"},
@@ -299,6 +303,7 @@ TEST_F(ToolTest, BadInputIsOneClearLineAndStatusThree) {
         EXPECT_EQ(r.status, 3);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
     }
 }
 

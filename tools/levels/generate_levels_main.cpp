@@ -557,10 +557,10 @@ int main(int argc, char** argv) {
                 return bench(words[0], words.size() == 2 ? wholeNumber(words[1], "COUNT", 1, 32767) : 176);
         }
     } catch (const BadArgs& e) {
-        std::cerr << "tovrik-generate-levels: " << e.message << "\n";
+        std::cerr << "tovrik-generate-levels: " << commandline::shown(e.message) << "\n";
         return 3;
     } catch (const commandline::BadOption& e) {
-        std::cerr << "tovrik-generate-levels: " << e.message << "\n";
+        std::cerr << "tovrik-generate-levels: " << commandline::shown(e.message) << "\n";
         return 3;
     }
     std::cerr << Usage;

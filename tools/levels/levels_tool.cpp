@@ -143,41 +143,8 @@ GameDir* filesOfRun = nullptr;  // set by run() for the whole run
 // No collection or level file of ours comes near this; larger inputs are refused unread.
 constexpr std::size_t MaxInputBytes = 16u << 20;
 
-// The length of the whole UTF-8 character at `i`, or 0 when the bytes there are none.
-std::size_t characterAt(const std::string& text, std::size_t i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > text.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return 0;
-    return len;
-}
-
-// Text from a file or a title as it may go to a terminal: control characters
-// (escape sequences among them) and bytes that are not UTF-8 shown as \xHH.
-std::string shown(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t len = characterAt(text, i);
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool control = len == 0 || c < 0x20 || c == 0x7f ||
-                             (len == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0);
-        if (!control) {
-            out.append(text, i, len);
-            i += len;
-            continue;
-        }
-        for (std::size_t k = 0; k < std::max<std::size_t>(len, 1); ++k) {
-            static const char Hex[] = "0123456789abcdef";
-            const auto b = static_cast<unsigned char>(text[i + k]);
-            out += "\\x";
-            out += Hex[b >> 4];
-            out += Hex[b & 15];
-        }
-        i += std::max<std::size_t>(len, 1);
-    }
-    return out;
-}
+using commandline::characterAt;
+using commandline::shown;
 
 std::string shown(const fs::path& path) { return shown(path.string()); }
 
@@ -346,7 +313,7 @@ int cmdImport(const Options& o, std::ostream& out, std::ostream& err) {
         const std::string what = "level " + place + (level.title.empty() ? "" : " \"" + shown(level.title) + "\"");
         const auto conv = notation::toGrid(level);
         if (!conv.grid) {
-            err << what << " (line " << level.line << "): skipped: " << conv.reason << "\n";
+            err << shown(what + " (line " + std::to_string(level.line) + "): skipped: " + conv.reason) << "\n";
             ++skipped;
             continue;
         }
@@ -388,8 +355,9 @@ int cmdPack(const Options& o, std::ostream& out, std::ostream& err) {
         const auto levels = loadLevels(name);
         for (std::size_t k = 0; k < levels.size(); ++k) {
             if (!levels[k].grid) {
-                err << shown(name) << ": level " << k + 1 << " (line " << levels[k].line << "): skipped: "
-                    << levels[k].problem << "\n";
+                err << shown(name + ": level " + std::to_string(k + 1) + " (line " + std::to_string(levels[k].line) +
+                             "): skipped: " + levels[k].problem)
+                    << "\n";
                 ++skipped;
                 continue;
             }
@@ -632,9 +600,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (command == "solve") return cmdSolve(o, out);
         return cmdCheck(o, out);
     } catch (const BadInput& e) {
-        err << Program << (command.empty() ? "" : " " + command) << ": " << e.message << "\n";
+        err << Program << (Usage.count(command) ? " " + command : "") << ": " << shown(e.message) << "\n";
     } catch (const std::exception& e) {
-        err << Program << ": " << e.what() << "\n";
+        err << Program << ": " << shown(std::string(e.what())) << "\n";
     }
     return ExitBadInput;
 }
