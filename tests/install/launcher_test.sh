@@ -72,6 +72,12 @@ grep -q "added 0 solutions" <<<"$out" || fail "a second --add-solutions said: $o
 launch "$home"
 [ "$started" = "$home/tovrik" ] || fail "the game did not start in its directory after the add-on: $out"
 
+# A data home whose name is not UTF-8 (a Latin-1 byte) is a folder like any other.
+latin1=$tmp/caf$'\xe9'
+launch "$latin1"
+[ "$started" = "$latin1/tovrik" ] || fail "a data home named in Latin-1: the game did not start there: $out"
+cmp -s "$share/tovrik.tvk" "$latin1/tovrik/tovrik.tvk" || fail "a data home named in Latin-1: no level file"
+
 # --- Data homes the game cannot use: the real reason, status 1, no game. ---
 printf 'not a folder' >"$tmp/plain-file"
 ln -s "$tmp/nowhere" "$tmp/dangling"
