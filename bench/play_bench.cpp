@@ -13,9 +13,9 @@
 
 #include "core/level_setup.h"
 #include "core/moving.h"
-#include "driver.h"
-#include "private_folders.h"
-#include "qt_fixture.h"
+#include "tests/qt/private_folders.h"
+#include "tests/qt/qt_fixture.h"
+#include "tests/support/driver.h"
 #include "core/animations.h"
 
 namespace {
