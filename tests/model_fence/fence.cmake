@@ -1,7 +1,8 @@
 # cmake -DCXX=... -DCOMMANDS=compile_commands.json -DSOURCE=... -DROOT=... -DFOLDER=...
-#       -DALLOWED=a|b -DFORBIDDEN=h1|h2 [-DLIBRARIES=l1|l2] -DWORK_DIR=... -P fence.cmake
-# (LIBRARIES: headers of outside libraries the folder may include beside the standard ones)
-string(REPLACE "|" ";" _allowed "${ALLOWED}")
+#       -DFORBIDDEN=h1|h2 -DWORK_DIR=... -P fence.cmake
+# The compiler as the check: with the include flags the build gives the
+# folder, its own headers build and the forbidden ones are not found. What
+# each include line may name is the layers test's work (tests/layers).
 string(REPLACE "|" ";" _forbidden "${FORBIDDEN}")
 
 # The include flags of the folder's source as the build compiles it.
@@ -70,21 +71,4 @@ foreach(_h IN LISTS _forbidden)
   endif()
 endforeach()
 
-# A path that climbs out of the folder would get round the include root.
-string(JOIN "|" _folders ${_allowed})
-string(REPLACE "." "\\." _libraries "${LIBRARIES}")
-if(_libraries STREQUAL "")
-  set(_libraries "[a-z_]+")
-else()
-  set(_libraries "[a-z_]+|${_libraries}")
-endif()
-file(GLOB _sources ${FOLDER}/*.h ${FOLDER}/*.cpp)
-foreach(_f IN LISTS _sources)
-  file(STRINGS ${_f} _lines REGEX "^[ \t]*#[ \t]*include")
-  foreach(_l IN LISTS _lines)
-    if(NOT _l MATCHES "^[ \t]*#[ \t]*include[ \t]*(<(${_libraries})>|\"(${_folders})/[a-z_]+\\.h\")")
-      message(FATAL_ERROR "${_f}: ${_l} reaches outside ${ALLOWED}")
-    endif()
-  endforeach()
-endforeach()
 message(STATUS "the fence of ${_name}/ holds")
