@@ -10,6 +10,8 @@ constexpr int Gap = 8;
 // Narrower or lower than this, the help's tables wrap or scroll too much to
 // be read beside the game.
 constexpr int NarrowestBeside = 400;
+// Over the game it covers less the narrower it is; this much still reads well.
+constexpr int NarrowestOver = 480;
 
 // Moves r fully onto the screen where it fits, else to its top left corner.
 QRect onScreen(QRect r, const QRect& screen) {
@@ -27,8 +29,13 @@ QRect placeHelpWindow(const QRect& mainFrame, const QSize& wanted, const QRect& 
     const int roomLeft = mainFrame.left() - screen.left() - Gap;
     const int roomBelow = screen.bottom() - mainFrame.bottom() - Gap;
 
-    // Right of the game first: the eye reads on from the board.
-    if (roomRight >= std::min(wanted.width(), NarrowestBeside) && roomRight >= roomLeft) {
+    // Right of the game first, the eye reads on from the board: where the help
+    // fits whole there, or where the right holds about as much as the left (a
+    // game in the middle of the screen leaves two equal sides but for a pixel).
+    const bool rightFits = roomRight >= wanted.width();
+    const bool leftFits = roomLeft >= wanted.width();
+    if (roomRight >= std::min(wanted.width(), NarrowestBeside) &&
+        (rightFits || (!leftFits && roomRight + 2 * Gap >= roomLeft))) {
         const int width = std::min(wanted.width(), roomRight);
         return QRect(mainFrame.right() + 1 + Gap, top, width, height);
     }
@@ -41,9 +48,12 @@ QRect placeHelpWindow(const QRect& mainFrame, const QSize& wanted, const QRect& 
         return onScreen(r, screen);
     }
 
-    // No room beside it: over the game's right half and below its menu bar,
-    // so its left half and its menus stay in sight.
-    QRect r(mainFrame.left() + mainFrame.width() / 2, mainFrame.top() + 48, std::min(wanted.width(), screen.width()), height);
+    // No room beside it: against the screen's edge on the roomier side (the
+    // right on a tie), no wider than a readable width needs, below the game's
+    // menu bar, so the game's other side and its menus stay in sight.
+    const bool right = roomRight + 2 * Gap >= roomLeft;
+    const int width = std::min({wanted.width(), screen.width(), std::max(NarrowestOver, right ? roomRight : roomLeft)});
+    QRect r(right ? screen.right() - width + 1 : screen.left(), mainFrame.top() + 48, width, height);
     r = onScreen(r, screen);
     if (r.contains(mainFrame)) {
         // A screen hardly larger than the game: the help leaves a strip of it free.

@@ -18,10 +18,13 @@ const QSize Help(640, 520);
 
 const Case Cases[] = {
     {"WideScreenGameCentred", {0, 0, 1920, 1080}, {637, 295, 646, 490}, Case::Right},
+    {"WideScreenGameCentredAPixelRight", {0, 0, 1920, 1080}, {640, 295, 641, 490}, Case::Right},
+    {"MoreRoomOnTheLeft", {0, 0, 1600, 900}, {800, 100, 646, 490}, Case::Left},
     {"GameAtTheRightEdge", {0, 0, 1920, 1080}, {1270, 100, 646, 490}, Case::Left},
     {"RoomForANarrowerHelpOnTheRight", {0, 0, 1600, 900}, {440, 100, 646, 490}, Case::Right},
     {"RoomOnlyBelow", {0, 0, 1024, 1200}, {190, 0, 646, 490}, Case::Below},
     {"NoRoomBesideIt", {0, 0, 1280, 1024}, {317, 267, 646, 490}, Case::Over},
+    {"NoRoomBesideItMoreOnTheLeft", {0, 0, 1100, 1024}, {350, 267, 646, 490}, Case::Over},
     {"ScreenHardlyLargerThanTheGame", {0, 0, 700, 560}, {27, 35, 646, 490}, Case::Over},
     {"GameFillsTheScreen", {0, 0, 660, 540}, {7, 25, 646, 490}, Case::Over},
     {"SecondScreenToTheRight", {1920, 0, 1920, 1080}, {2557, 295, 646, 490}, Case::Right},
@@ -42,8 +45,15 @@ TEST_P(HelpPlacement, NeverHidesTheGameWholeAndStaysOnTheScreen) {
         case Case::Below: EXPECT_GT(help.top(), c.main.bottom()); break;
         case Case::Over:
             EXPECT_TRUE(help.intersects(c.main)) << "no room beside it";
-            // The game's left part stays in sight.
-            EXPECT_GT(help.left(), c.main.left());
+            // The game's far side stays in sight, and at most half of it is covered.
+            if (help.center().x() >= c.main.center().x()) {
+                EXPECT_GT(help.left(), c.main.left());
+            } else {
+                EXPECT_LT(help.right(), c.main.right());
+            }
+            if (c.screen.width() >= c.main.width() + Help.width() / 2) {
+                EXPECT_LE(help.intersected(c.main).width(), c.main.width() / 2);
+            }
             break;
     }
 }
