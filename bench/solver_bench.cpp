@@ -11,8 +11,9 @@
 // A file whose name does not end in ".tvk" is read as a collection in the
 // common text notation (the level tool's reader). --without turns one of the
 // solver's refinements off (tunnels, rooms, patterns, reach, restarts,
-// compact, features, plainfirst), --plain all of them, to show what each brings;
-// --with=features turns the feature-space search on; --nodes=N stops
+// compact, features, plainfirst, learned, entrances), --plain all of them, to
+// show what each brings; --with=features and --with=entrances turn those on
+// (off by default); --nodes=N stops
 // each search after N positions, --memory=MB sets its memory.
 //
 // A file LEVELFILE with ".certificates" for ".tvk" holds a known solution
@@ -208,6 +209,9 @@ int main(int argc, char** argv) {
         else if (a == "--with=features") limits.features.featureSpace = true;
         else if (a == "--without=features") limits.features.featureSpace = false;
         else if (a == "--without=plainfirst") limits.features.plainFirst = false;
+        else if (a == "--without=learned") limits.features.keepLearned = false;
+        else if (a == "--without=entrances") limits.features.roomEntrances = false;
+        else if (a == "--with=entrances") limits.features.roomEntrances = true;
         else if (a.starts_with("--memory="))
             limits.memoryBytes = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));
         else if (a.starts_with("--nodes=")) limits.nodes = std::stoull(a.substr(8));

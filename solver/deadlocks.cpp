@@ -19,11 +19,13 @@ constexpr std::size_t CorralCacheSize = std::size_t{1} << 16;
 // Corrals are judged by whether their crates can reach goals, which says
 // something only when every crate must end on one: the search starts these
 // only then.
-void Deadlocks::start(bool patterns) {
+void Deadlocks::start(bool patterns, LearnedDeadlocks* kept) {
     sub_.reserve(SubBudget);
     subStack_.reserve(SubBudget);
     subTable_.assign(std::bit_ceil(2 * SubBudget), 0);
-    corralCache_.assign(CorralCacheSize, CacheEntry{0, 0});
+    if (kept) learned_ = kept;
+    if (!learned_->corralsKnown) corralCache_.assign(CorralCacheSize, CacheEntry{0, 0});
+    learned_->corralsKnown = kept != nullptr;
     patternsOn_ = patterns && level_.freezeSound;
 }
 
@@ -207,23 +209,24 @@ bool Deadlocks::subSearchFails(const Bits& start, int man) {
 }
 
 void Deadlocks::learnPattern(const Bits& crates, int man) {
-    if (patterns_.size() >= MaxPatterns) return;
+    auto& patterns = learned_->patterns;
+    if (patterns.size() >= MaxPatterns) return;
     reach_.flood(level_, crates, man);
-    Pattern p{crates, {}};
+    LearnedDeadlocks::Pattern p{crates, {}};
     for (int i = 0; i < reach_.count; ++i) p.man.set(reach_.cells[i]);
-    const auto id = static_cast<std::uint32_t>(patterns_.size());
-    patterns_.push_back(p);
+    const auto id = static_cast<std::uint32_t>(patterns.size());
+    patterns.push_back(p);
     for (int w = 0; w < Words; ++w)
         for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
-            patternsAt_[static_cast<std::size_t>(64 * w + std::countr_zero(bits))].push_back(id);
+            learned_->at[static_cast<std::size_t>(64 * w + std::countr_zero(bits))].push_back(id);
 }
 
 // Only the patterns with the crate just moved: had one without it matched,
 // the position before the push would have matched it too, for the man stood
 // beside that crate, in the same area of the pattern's board.
 bool Deadlocks::patternDead(const Bits& crates, int moved, int man) const {
-    for (const std::uint32_t id : patternsAt_[static_cast<std::size_t>(moved)]) {
-        const Pattern& p = patterns_[id];
+    for (const std::uint32_t id : learned_->at[static_cast<std::size_t>(moved)]) {
+        const LearnedDeadlocks::Pattern& p = learned_->patterns[id];
         if (!p.man.test(man)) continue;
         bool all = true;
         for (int w = 0; w < Words && all; ++w)
@@ -238,6 +241,8 @@ bool Deadlocks::patternDead(const Bits& crates, int moved, int man) const {
 // search. Out in the open a pair is seldom lost and the search to show it
 // would be long.
 void Deadlocks::precomputePatterns() {
+    if (learned_->pairsTried) return;
+    learned_->pairsTried = true;
     constexpr int Later[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};  // right, down and the two diagonals down
     auto byWall = [&](int cell) {
         for (int d = 0; d < 4; ++d)

@@ -30,6 +30,22 @@ struct DeadlockMemory {
     std::vector<CacheEntry> corralCache;
 };
 
+// Crates proved unable to reach goals together, the man in the given area of
+// the board that holds them alone: any position that has them all, the man
+// in that area, is lost too, whatever else stands about. What is proved of
+// a board holds for every search of it, so the searches of one level, its
+// re-searches and restarts, may share them.
+struct LearnedDeadlocks {
+    struct Pattern {
+        Bits crates;
+        Bits man;
+    };
+    std::vector<Pattern> patterns;
+    std::array<std::vector<std::uint32_t>, BoardCells> at;  // by each of their crates
+    bool pairsTried = false;    // the pairs along the walls are among them
+    bool corralsKnown = false;  // the corral searches' answers are already in the cache
+};
+
 // chooseCorral's answer for a position that is lost.
 inline constexpr std::uint32_t CorralDeadlocked = 0xffffffffu;
 
@@ -41,8 +57,10 @@ public:
         : level_(level), reach_(reach), sub_(memory.sub), subTable_(memory.subTable), subStack_(memory.subStack),
           corralCache_(memory.corralCache) {}
 
-    // Readies the corral checks; patterns also learns what they prove.
-    void start(bool patterns);
+    // Readies the corral checks; patterns also learns what they prove, into
+    // kept when given (and the corral searches' answers stay with it), else
+    // for this search alone.
+    void start(bool patterns, LearnedDeadlocks* kept);
     bool patternsOn() const { return patternsOn_; }
 
     // After a push onto b: a crate frozen off its goal can never be placed.
@@ -80,16 +98,9 @@ private:
     std::vector<std::uint32_t>& subStack_;
     std::vector<CacheEntry>& corralCache_;
 
-    // crates proved unable to reach goals together, the man in the given
-    // area of the board that holds them alone: any position that has them
-    // all, the man in that area, is lost too, whatever else stands about
-    struct Pattern {
-        Bits crates;
-        Bits man;
-    };
     bool patternsOn_ = false;
-    std::vector<Pattern> patterns_;
-    std::array<std::vector<std::uint32_t>, BoardCells> patternsAt_;  // by each of their crates
+    LearnedDeadlocks own_;
+    LearnedDeadlocks* learned_ = &own_;
 };
 
 }  // namespace tovrik::solver

@@ -5,8 +5,9 @@
 
 namespace tovrik::solver {
 
-void Macros::start(bool rooms, bool tunnels) {
+void Macros::start(bool rooms, bool entrances, bool tunnels) {
     tunnels_ = tunnels;
+    entrances_ = entrances;
     roomOf_.fill(-1);
     if (rooms) findGoalRooms();
 }
@@ -173,8 +174,10 @@ int Macros::pushCrate(const Bits& others, const int* starts, int startCount, int
 }
 
 void Macros::startPosition(const Bits& crates) {
-    for (std::size_t k = 0; k < rooms_.size(); ++k)
-        roomState_[k] = static_cast<std::int8_t>(roomTarget(rooms_[k], roomTaken(rooms_[k], crates)));
+    for (std::size_t k = 0; k < rooms_.size(); ++k) {
+        roomTakenNow_[k] = roomTaken(rooms_[k], crates);
+        roomState_[k] = static_cast<std::int8_t>(roomTarget(rooms_[k], roomTakenNow_[k]));
+    }
     macroTried_ = Bits{};
 }
 
@@ -197,11 +200,14 @@ bool Macros::shape(const Bits& crates, int c, int b, int man, int parentG, Move&
             Bits others = crates;
             others.reset(c);
             crateArea_ = &room.area;
-            const int pushes = pushCrate(others, &c, 1, man, room.cells[static_cast<std::size_t>(next)], -1, &macroPath_, nullptr);
+            int target = next;
+            int pushes = pushCrate(others, &c, 1, man, room.cells[static_cast<std::size_t>(next)], -1, &macroPath_, nullptr);
+            if (pushes <= 0 && entrances_)
+                target = otherEntranceTarget(room, roomTakenNow_[static_cast<std::size_t>(rb)], next, others, c, man, pushes);
             crateArea_ = nullptr;
             // the crate is pushed in later, from where it reaches that goal
             if (pushes <= 0) return false;
-            move = Move{room.cells[static_cast<std::size_t>(next)], macroPath_.back().first,
+            move = Move{room.cells[static_cast<std::size_t>(target)], macroPath_.back().first,
                         static_cast<std::uint8_t>(8 + macroPath_.back().second),
                         static_cast<std::uint16_t>(std::min<std::size_t>(parentG + macroPath_.size(), 0xffff))};
         }
@@ -221,6 +227,32 @@ bool Macros::shape(const Bits& crates, int c, int b, int man, int parentG, Move&
         }
     }
     return true;
+}
+
+// A room with several doors may not be fillable in one order from each of
+// them: a crate that comes in by a door from which the goal next in turn
+// cannot be reached goes instead to the deepest goal it can reach that
+// leaves the rest of the room still fillable. The goal's index, pushes set
+// to the pushes there (macroPath_ the way), or to -1 when there is none.
+int Macros::otherEntranceTarget(GoalRoom& room, std::uint64_t taken, int planned, const Bits& others, int crate,
+                                int man, int& pushes) {
+    std::array<int, 64> order{};
+    int n = 0;
+    for (int k = 0; k < static_cast<int>(room.cells.size()); ++k)
+        if (k != planned && !(taken >> k & 1)) order[static_cast<std::size_t>(n++)] = k;
+    std::stable_sort(order.begin(), order.begin() + n, [&](int a, int b) {
+        return room.depth[static_cast<std::size_t>(a)] > room.depth[static_cast<std::size_t>(b)];
+    });
+    pushes = -1;
+    for (int i = 0; i < n; ++i) {
+        const int k = order[static_cast<std::size_t>(i)];
+        if (roomTarget(room, taken | std::uint64_t{1} << k) == RoomStuck) continue;
+        crateArea_ = &room.area;  // working out the order pushes by the room's cells too, and lets go
+        pushes = pushCrate(others, &crate, 1, man, room.cells[static_cast<std::size_t>(k)], -1, &macroPath_, nullptr);
+        if (pushes > 0) return k;
+    }
+    pushes = -1;
+    return planned;
 }
 
 int Macros::layOut(const Bits& others, int from, int man, int to, int dir, std::vector<std::pair<int, int>>& plan) {

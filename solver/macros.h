@@ -43,8 +43,10 @@ class Macros {
 public:
     explicit Macros(const Level& level) : level_(level) {}
 
-    // rooms: the goal rooms' fixed orders; tunnels: the runs through tunnels.
-    void start(bool rooms, bool tunnels);
+    // rooms: the goal rooms' fixed orders, entrances: another goal in order
+    // for a crate that comes in by a door the next one cannot be reached
+    // from; tunnels: the runs through tunnels.
+    void start(bool rooms, bool entrances, bool tunnels);
     // Reads the rooms of the position about to be expanded.
     void startPosition(const Bits& crates);
     // The push of the crate on c onto b, the man in the area of man: false
@@ -68,9 +70,12 @@ private:
     std::uint64_t roomTaken(const GoalRoom& room, const Bits& crates) const;
     int roomTarget(GoalRoom& room, std::uint64_t taken);
     std::uint64_t roomReach(GoalRoom& room, std::uint64_t taken);
+    int otherEntranceTarget(GoalRoom& room, std::uint64_t taken, int planned, const Bits& others, int crate, int man,
+                            int& pushes);
 
     const Level& level_;
     bool tunnels_ = false;
+    bool entrances_ = false;
     bool leftOut_ = false;
 
     // goal rooms, fast mode only: which room and which of its goals a cell is
@@ -80,6 +85,7 @@ private:
     // each room's next goal to fill in the position being expanded, or
     // whether it is done or stuck, and the crates already sent into one
     std::array<std::int8_t, 100> roomState_{};
+    std::array<std::uint64_t, 100> roomTakenNow_{};
     Bits macroTried_;
     // the single crate searches' scratch
     std::array<std::uint32_t, BoardCells * 4> crateSeen_{};

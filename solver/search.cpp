@@ -23,7 +23,7 @@ Result Search::run() {
     if (level_.solved(start)) return finish(r, Verdict::Solved);
     if (!store_.start(features_.compact && mode_ == Mode::Fast, start)) return finish(r, Verdict::Unknown);
     corrals_ = level_.exact;
-    if (corrals_) deadlocks_.start(features_.patterns);
+    if (corrals_) deadlocks_.start(features_.patterns, features_.keepLearned ? &learned_ : nullptr);
     const int h0 = bound_.of(start, level_.manStart);
     if (h0 >= NoPath) return finish(r, Verdict::Unsolvable);
     addStart(start, h0);
@@ -47,7 +47,8 @@ bool Search::prepare(Result& r) {
         return false;
     }
     const bool fast = mode_ == Mode::Fast;
-    macros_.start(fast && features_.goalRooms && level_.exact && level_.freezeSound, fast && features_.tunnels);
+    macros_.start(fast && features_.goalRooms && level_.exact && level_.freezeSound, features_.roomEntrances,
+                  fast && features_.tunnels);
     cycleOn_ = fast && features_.featureSpace;
     if (cycleOn_) space_.prepare(level_.walkable, level_.crateFloor, level_.goal, level_.next);
     return true;

@@ -25,13 +25,15 @@ namespace tovrik::solver {
 struct Workspace {
     PositionMemory positions;
     DeadlockMemory deadlocks;
+    // what the searches of the level being solved proved, for the next ones
+    LearnedDeadlocks learned;
     void trim() { positions.trim(); }
 };
 
 class Search {
 public:
     Search(const Grid& layout, Mode mode, const Limits& limits, Workspace& ws)
-        : mode_(mode), limits_(limits), features_(limits.features), layout_(layout),
+        : mode_(mode), limits_(limits), features_(limits.features), layout_(layout), learned_(ws.learned),
           deadlocks_(level_, reach_, ws.deadlocks), bound_(level_), macros_(level_),
           store_(ws.positions, limits.memoryBytes, level_.zMan) {}
 
@@ -64,6 +66,7 @@ private:
     Limits limits_;
     Features features_;
     Grid layout_;
+    LearnedDeadlocks& learned_;
     std::chrono::steady_clock::time_point t0_;
 
     Level level_;

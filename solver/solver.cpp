@@ -144,6 +144,7 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
 
 Result solve(const Grid& layout, Mode mode, const Limits& limits) {
     thread_local Workspace ws;
+    ws.learned = LearnedDeadlocks{};  // a new board
     std::vector<std::string> frontier;
     Result r = searchAll(layout, mode, limits, ws, frontier);
     // Out of memory in fast mode: start again from the most promising open

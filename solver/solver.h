@@ -46,6 +46,16 @@ struct Features {
     // fast mode: the plain search, every push tried, gets the first positions
     // before the refinements that leave pushes out or reorder them
     bool plainFirst = true;
+    // the crates proved stuck together, and the corral searches' answers,
+    // kept from one search of a level to the next: the re-search that tries
+    // every push and the restarts from open positions start knowing them
+    bool keepLearned = true;
+    // fast mode, with goalRooms: a goal room with several doors has an order
+    // for each, a crate that comes in by a door from which the goal next in
+    // turn cannot be reached going to the deepest one it can that leaves the
+    // rest of the room still fillable. Off: the shipped levels' rooms need
+    // more positions with it
+    bool roomEntrances = false;
     static constexpr Features classic() {
         return {.tunnels = false,
                 .goalRooms = false,
@@ -54,7 +64,9 @@ struct Features {
                 .restarts = false,
                 .compact = false,
                 .featureSpace = false,
-                .plainFirst = false};
+                .plainFirst = false,
+                .keepLearned = false,
+                .roomEntrances = false};
     }
     bool operator==(const Features&) const = default;
 };

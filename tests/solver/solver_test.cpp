@@ -9,6 +9,8 @@
 
 #include "model/level_record.h"
 #include "model/step_rules.h"
+#include "solver/deadlocks.h"
+#include "solver/level_analysis.h"
 #include "solver/matching.h"
 #include "solver/solver.h"
 #include "tools/levels/level_gen.h"
@@ -177,20 +179,32 @@ TEST(Solver, HardCornerCases) {
         {"a tunnel the crate must go all the way through",
          "#########\n#  ######\n#@$    .#\n#  ######\n#########\n", true},
     };
+    // the default search, the plain one, and the default with each later
+    // refinement turned the other way
+    auto with = [](bool solver::Features::*flag, bool on) {
+        solver::Features f;
+        f.*flag = on;
+        return f;
+    };
+    solver::Features cycle;
+    cycle.featureSpace = true;
+    cycle.plainFirst = false;
+    const std::pair<const char*, solver::Features> variants[] = {
+        {"every refinement", solver::Features{}},
+        {"plain search", solver::Features::classic()},
+        {"feature cells from the start", cycle},
+        {"learned deadlocks not kept", with(&solver::Features::keepLearned, false)},
+        {"an order for each door of a goal room", with(&solver::Features::roomEntrances, true)},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Grid g = level(c.text);
         const auto fewest = levelgen::fewestPushes(g);  // -1 for none
         ASSERT_TRUE(fewest.has_value());
         ASSERT_EQ(*fewest >= 0, c.solvable);
-        solver::Features cycle;
-        cycle.featureSpace = true;
-        cycle.plainFirst = false;
-        for (const auto& features : {solver::Features{}, solver::Features::classic(), cycle})
+        for (const auto& [search, features] : variants)
             for (auto mode : {solver::Mode::Fast, solver::Mode::PushOptimal}) {
-                SCOPED_TRACE(features == solver::Features{}        ? "every refinement"
-                             : features == solver::Features::classic() ? "plain search"
-                                                                        : "feature cells from the start");
+                SCOPED_TRACE(search);
                 solver::Limits limits;
                 limits.features = features;
                 const auto r = solver::solve(g, mode, limits);
@@ -202,6 +216,45 @@ TEST(Solver, HardCornerCases) {
                 }
             }
     }
+}
+
+// A pocket in the right wall with a goal at its foot, shut off by the two
+// crates in front of it: pushed in, neither can be brought down to that
+// goal. The corral search proves it of those two crates in one position;
+// the proof holds in any other branch where they stand so, the third crate
+// elsewhere, and, kept, in the next search of the level as well.
+TEST(Solver, ACorralDeadlockLearnedInOneBranchIsKnownInAnotherAndInTheNextSearch) {
+    const Grid g = level("#########\n## $. $ #\n#   @ $ #\n##    #.#\n#     .##\n# #   # #\n#########\n");
+    solver::Level board;
+    ASSERT_TRUE(board.analyse(g, true));
+    const int man = board.manStart;
+    auto at = [&](int dc, int dr) { return man + dc + BoardCols * dr; };
+    auto crates = [](std::initializer_list<int> cells) {
+        solver::Bits b;
+        for (int c : cells) b.set(c);
+        return b;
+    };
+    solver::Reach reach;
+    solver::DeadlockMemory memory;
+    solver::LearnedDeadlocks kept;
+    const solver::Bits start = crates({at(-1, -1), at(2, -1), at(2, 0)});
+    {
+        solver::Deadlocks first(board, reach, memory);
+        first.start(true, &kept);
+        reach.flood(board, start, man);
+        std::array<int, BoardCells> area{};
+        std::copy(reach.cells.begin(), reach.cells.begin() + reach.count, area.begin());
+        ASSERT_EQ(first.chooseCorral(start, area, reach.count), solver::CorralDeadlocked);
+        // the other branch: the third crate pushed down, the man beside the pocket's crates
+        EXPECT_TRUE(first.patternDead(crates({at(-1, 0), at(2, -1), at(2, 0)}), at(2, 0), at(1, 0)));
+    }
+    const solver::Bits other = crates({at(-1, 0), at(2, -1), at(2, 0)});
+    solver::Deadlocks next(board, reach, memory);
+    next.start(true, &kept);
+    EXPECT_TRUE(next.patternDead(other, at(2, 0), at(1, 0)));
+    solver::Deadlocks fresh(board, reach, memory);
+    fresh.start(true, nullptr);
+    EXPECT_FALSE(fresh.patternDead(other, at(2, 0), at(1, 0)));
 }
 
 // A packed goal room of 22 crates: pushed straight to its goals in a fixed

@@ -21,11 +21,13 @@ inline constexpr solver::Features FrozenRating{
     .compact = true,
     .featureSpace = false,
     .plainFirst = true,
+    .keepLearned = false,
+    .roomEntrances = false,
 };
 
 consteval bool ratingNamesEveryRefinement() {
-    [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst] =
-        FrozenRating;
+    [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst,
+                                  keepLearned, roomEntrances] = FrozenRating;
     return true;
 }
 static_assert(ratingNamesEveryRefinement());
