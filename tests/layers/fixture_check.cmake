@@ -1,7 +1,7 @@
 # cmake -DCHECK=layers.cmake -DFIXTURE=<fixture folder> -P fixture_check.cmake
 # The layers check run over its fixture must name exactly the lines marked
-# "caught", the two faults of the fixture's table and its stray source, and
-# count the two arrows that run back up.
+# "caught", the two faults of the fixture's table, its stray source and its
+# graph, and count the two arrows that run back up.
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${FIXTURE} -DTABLE=${FIXTURE}/layers.md -DDRAW=ON -P ${CHECK}
   RESULT_VARIABLE _result OUTPUT_VARIABLE _out ERROR_VARIABLE _report)
 if(_result EQUAL 0)
@@ -12,6 +12,8 @@ foreach(_expected
     "`render/` (layer 2) may include `core/`, a layer above it (3)"
     "`core/` may include `ports/`, which is no folder of the table"
     "stray/loose.cpp: in no folder of the table"
+    "the graph under \"The graph the includes draw\" is not the one the includes draw"
+    "2  render -> core (up), model"
     "2 folder-level arrows run back up the layers")
   string(FIND "${_report}" "${_expected}" _at)
   if(_at EQUAL -1)
