@@ -480,6 +480,9 @@ TEST_F(ToolTest, ImportReadsTextAsPeopleKeepItAndNamesStayInsideTheFolder) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("level 1 \"a\\x1b]0;pwn\\x07\""), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    const ToolRun checked = tool({"check", write("esc.txt", "#####\n#@\x1b.#\n#####\n")});
+    EXPECT_NE(checked.out.find("unexpected character '\\x1b'"), std::string::npos) << checked.out;
+    EXPECT_EQ(checked.out.find('\x1b'), std::string::npos);
 }
 
 TEST(Notation, AFloodOfBlankLinesHoldsOnlyTheLevels) {

@@ -488,7 +488,7 @@ int solveAll(const Options& o, const std::vector<FileLevel>& levels, std::ostrea
     const auto limits = limitsOf(o);
     return inLevelOrder(levels.size(), jobsOf(o), [&](std::size_t k) {
         const std::string head = "level " + std::to_string(k + 1) + ": ";
-        if (!levels[k].grid) return LevelLine{head + "cannot be a game level: " + levels[k].problem + "\n", true};
+        if (!levels[k].grid) return LevelLine{head + "cannot be a game level: " + shown(levels[k].problem) + "\n", true};
         const Grid& g = *levels[k].grid;
         if (g.count(ManStart) == 0) return LevelLine{head + "the level has no man\n", true};
         const auto r = solver::solve(g, mode, limits);
@@ -543,7 +543,7 @@ int cmdCheck(const Options& o, std::ostream& out) {
     return inLevelOrder(levels.size(), jobsOf(o), [&](std::size_t k) {
         LevelLine line{"level " + std::to_string(k + 1) + ": "};
         if (!levels[k].grid) {
-            line.text += "cannot be a game level: " + levels[k].problem + "\n";
+            line.text += "cannot be a game level: " + shown(levels[k].problem) + "\n";
             line.failed = true;
             return line;
         }
