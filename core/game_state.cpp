@@ -48,9 +48,11 @@ bool WriteProfileString(GameState& game, const std::string& key, const std::stri
 std::int64_t nextSelfLevelNumber(GameState& game) {
     const FilesState& files = game;
     const std::int64_t last = GetProfileInt(game, "SelfLevel", 0);
-    // A number whose file is there belongs to a level already, whatever the profile says.
+    // A number whose file is there belongs to a level already, whatever the
+    // profile says. A folder that cannot tell (no search permission) gives the
+    // number all the same: saving there then says why it cannot.
     for (std::int64_t n = last + 1; n <= LastSelfLevelNumber; ++n)
-        if (!gameDir(game).taken(files.AppDir, selfLevelFile(std::to_string(n)))) return n;
+        if (gameDir(game).lookUp(files.AppDir, selfLevelFile(std::to_string(n))).error != FileError::Taken) return n;
     return last + 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The game's own texts, exactly as the player reads them.
 
+#include <string>
+
 namespace tovrik::msg {
 
 inline constexpr const char* NoRelatedFile = "No related file!";
@@ -22,8 +24,10 @@ inline constexpr const char* SelectLevel = "Please select the level:";
 // Our own messages for failures the player must know of.
 inline constexpr const char* SolutionNotSaved =
     "The solution of this level could not be saved in the game directory.";
-inline constexpr const char* LevelNotSaved =
-    "The edited level could not be saved in the game directory. It is still in the editor.";
+// `why` says what the game directory answered ("Permission denied", ...).
+inline std::string levelNotSaved(const std::string& why) {
+    return "The edited level could not be saved in the game directory (" + why + "). It is still in the editor.";
+}
 inline constexpr const char* LevelFileUnreadable = "The file of this level could not be read.";
 inline constexpr const char* SolutionUnreadable = "The file of the solutions could not be read.";
 inline constexpr const char* SolutionTooLong =

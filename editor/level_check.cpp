@@ -34,8 +34,9 @@ bool saveEditedLevel(GameState& game) {
     if (play.LevelOrigin == Origin::SelfEdited) {
         const std::string name = selfLevelFile(trimSpaces(files.SelfLevelName));
         // Whatever a longer file holds after the level stays there.
-        if (!gameDir(game).write(files.AppDir, name, bytes, OldTail::Keep).ok()) {
-            warn(game, msg::LevelNotSaved);
+        const FileResult written = gameDir(game).write(files.AppDir, name, bytes, OldTail::Keep);
+        if (!written.ok()) {
+            warn(game, msg::levelNotSaved(describe(written)));
             return false;
         }
         return true;
@@ -51,7 +52,7 @@ bool saveEditedLevel(GameState& game) {
         const FileResult made = gameDir(game).create(files.AppDir, selfLevelFile(std::to_string(number)), bytes);
         if (made.error == FileError::Taken) continue;
         if (!made.ok()) {
-            warn(game, msg::LevelNotSaved);
+            warn(game, msg::levelNotSaved(describe(made)));
             return false;
         }
         // The level stays written even when its number cannot be stored: the

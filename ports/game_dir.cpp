@@ -227,9 +227,12 @@ FileResult PosixGameDir::replace(const fs::path& folder, const std::string& name
 
     std::string target = name;
     struct stat old {};
+    if (mustBeNew)
+        if (const int e = beforeStep(FileStep::Find, name)) return fault(FileError::Failed, e);
     const FileResult found = resolve(dir.get(), folder, name, target, old);
     const bool hadOld = found.ok();
-    if (mustBeNew && found.error != FileError::Missing) return fault(FileError::Taken);
+    // Only what is really there takes the name; a lookup that failed says why.
+    if (mustBeNew && (hadOld || found.error == FileError::NotAFile)) return fault(FileError::Taken);
     if (!hadOld && found.error != FileError::Missing) return found;
 
     Fd oldFd;
@@ -312,12 +315,14 @@ FileResult PosixGameDir::create(const fs::path& folder, const std::string& name,
     return replace(folder, name, bytes, OldTail::Drop, true);
 }
 
-bool PosixGameDir::taken(const fs::path& folder, const std::string& name) {
-    if (!isPlainFileName(name)) return false;
+FileResult PosixGameDir::lookUp(const fs::path& folder, const std::string& name) {
+    if (!isPlainFileName(name)) return fault(FileError::BadName);
     struct stat st {};
     Fd dir(openFolder(folder));
-    if (dir.get() < 0) return false;
-    return ::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+    if (dir.get() < 0) return fault(FileError::Failed, errno);
+    if (const int e = beforeStep(FileStep::Find, name)) return fault(FileError::Failed, e);
+    if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return fault(FileError::Taken);
+    return errno == ENOENT ? FileResult{} : fault(FileError::Failed, errno);
 }
 
 }  // namespace tovrik

@@ -19,7 +19,8 @@
 namespace tovrik {
 
 // The steps of a read or a safe write, in order; the fake fails any of them.
-enum class FileStep { Open, Read, Write, Sync, Rename, SyncFolder };
+// Find is the lookup of a name a new file is to take.
+enum class FileStep { Find, Open, Read, Write, Sync, Rename, SyncFolder };
 
 enum class FileError {
     None,
@@ -27,7 +28,7 @@ enum class FileError {
     Missing,   // no file of that name
     NotAFile,  // a folder, FIFO, device, or a link that leads out or nowhere
     TooLarge,  // more bytes than the caller can use
-    Taken,     // a new file was asked for and the name is in use
+    Taken,     // a new file was asked for and something has the name
     Failed,    // the system refused; sysError says why
 };
 
@@ -64,10 +65,14 @@ public:
     // file stays as it was and no other file is left.
     virtual FileResult write(const std::filesystem::path& folder, const std::string& name, std::string_view bytes,
                              OldTail tail = OldTail::Drop) = 0;
-    // As write, but only where nothing of that name exists: Taken otherwise.
+    // As write, but only where nothing of that name exists: Taken when
+    // something does, the real reason when the folder cannot tell.
     virtual FileResult create(const std::filesystem::path& folder, const std::string& name, std::string_view bytes) = 0;
-    // Whether anything at all has that name: a file, a folder, even a dangling link.
-    virtual bool taken(const std::filesystem::path& folder, const std::string& name) = 0;
+    // Whether a new file may take the name: None when nothing has it, Taken
+    // when anything at all does (a file, a folder, even a dangling link), and
+    // the real reason when the folder cannot tell (no search permission, too
+    // long a name).
+    virtual FileResult lookUp(const std::filesystem::path& folder, const std::string& name) = 0;
 };
 
 // The real game directory on POSIX calls.
@@ -80,7 +85,7 @@ public:
     FileResult write(const std::filesystem::path& folder, const std::string& name, std::string_view bytes,
                      OldTail tail = OldTail::Drop) override;
     FileResult create(const std::filesystem::path& folder, const std::string& name, std::string_view bytes) override;
-    bool taken(const std::filesystem::path& folder, const std::string& name) override;
+    FileResult lookUp(const std::filesystem::path& folder, const std::string& name) override;
 
 protected:
     // Called before each step: 0 lets it run, an errno value makes it fail so.

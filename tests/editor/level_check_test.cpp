@@ -16,7 +16,9 @@ namespace {
 
 const char* const NoMan = "Please set the initial position of the man!";
 const char* const Unbalanced = "Total objects are not equal to total goals!";
-const char* const NotSaved = "The edited level could not be saved in the game directory. It is still in the editor.";
+std::string notSaved(const std::string& why) {
+    return "The edited level could not be saved in the game directory (" + why + "). It is still in the editor.";
+}
 
 std::string recordOf(const Grid& grid) {
     const LevelRecord r = encodeRecord(grid);
@@ -374,7 +376,7 @@ TEST(Saving, ANameThatLeavesTheGameDirectoryIsNotWritten) {
     d.game.SelfLevelName = "x/../escaped";
     const Grid layout = d.game.LevelLayout;
     btn_Exit_Click(d.game);
-    EXPECT_EQ(d.messageTexts().back(), NotSaved);
+    EXPECT_EQ(d.messageTexts().back(), notSaved("not a plain file name"));
     expectStillEditing(d, Mode::EditLoaded, layout);
     EXPECT_FALSE(d.exists("escaped"));
 }
@@ -392,7 +394,7 @@ TEST(Saving, AFailedWriteKeepsTheEditorOpenAndNoFileBehind) {
             d.fake.files.failWith = ENOSPC;
             const Grid layout = d.game.LevelLayout;
             btn_Exit_Click(d.game);
-            EXPECT_EQ(d.messageTexts().back(), NotSaved);
+            EXPECT_EQ(d.messageTexts().back(), notSaved("No space left on device"));
             EXPECT_EQ(d.fake.sound.played.back(), "TVKUNDO.WAV");
             expectStillEditing(d, mode, layout);
             EXPECT_EQ(d.fake.profile.tvk("SelfLevel"), std::nullopt) << "no number without its file";
@@ -406,6 +408,21 @@ TEST(Saving, AFailedWriteKeepsTheEditorOpenAndNoFileBehind) {
             EXPECT_EQ(d.fake.profile.tvk("SelfLevel"), "1");
         }
     }
+}
+
+// A game directory that can no longer be searched holds no level in the way:
+// the save says why it fails, not that the numbers ran out.
+TEST(Saving, ANewLevelInAFolderThatCannotBeSearchedSaysWhy) {
+    Driver d;
+    newLevel(d);
+    paint(d, onePushLevel());
+    d.fake.files.failAt = FileStep::Find;
+    d.fake.files.failWith = EACCES;
+    const Grid layout = d.game.LevelLayout;
+    btn_Exit_Click(d.game);
+    EXPECT_EQ(d.messageTexts().back(), notSaved("Permission denied"));
+    expectStillEditing(d, Mode::EditNew, layout);
+    EXPECT_FALSE(d.exists("self.1"));
 }
 
 TEST(Saving, ANewLevelNeverTakesTheNumberOfAFileThatIsThere) {
@@ -448,7 +465,7 @@ TEST(Saving, ASelfLevelLinkLeadingOutIsNeverWrittenThrough) {
     std::filesystem::remove(d.dir.path() / "self.2");
     std::filesystem::create_symlink(victim, d.dir.path() / "self.2");
     btn_Exit_Click(d.game);
-    EXPECT_EQ(d.messageTexts().back(), NotSaved);
+    EXPECT_EQ(d.messageTexts().back(), notSaved("not a regular file inside the folder"));
     EXPECT_EQ(d.readFile("self.2"), "not the game's");
     std::ifstream in(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the game's");
@@ -464,7 +481,7 @@ TEST(Saving, AFailedRewriteKeepsTheOldFileWhole) {
         place(d, Wall, 0, 0);
         d.fake.files.failAt = step;
         btn_Exit_Click(d.game);
-        EXPECT_EQ(d.messageTexts().back(), NotSaved);
+        EXPECT_EQ(d.messageTexts().back(), notSaved("Input/output error"));
         EXPECT_EQ(d.readFile("self.4"), onePushLevel() + "tail");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.dir.path()), {}), 2) << "tovrik.tvk and self.4";
     }
@@ -477,7 +494,7 @@ TEST(Saving, ALoadedLevelThatCannotBeRewrittenStaysInTheEditor) {
     std::filesystem::remove(d.dir.path() / "self.3");
     std::filesystem::create_directory(d.dir.path() / "self.3");
     btn_Exit_Click(d.game);
-    EXPECT_EQ(d.messageTexts().back(), NotSaved);
+    EXPECT_EQ(d.messageTexts().back(), notSaved("not a regular file inside the folder"));
     expectStillEditing(d, Mode::EditLoaded, d.game.LevelLayout);
 }
 

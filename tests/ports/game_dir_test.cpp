@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,7 +103,7 @@ TEST(GameDir, OnlyARegularFileReallyInTheFolderIsReadOrWritten) {
 
         EXPECT_EQ(dir.write(f.game(), "tvksol.1", "new").error, c.write);
         EXPECT_EQ(dir.create(f.game(), "tvksol.1", "new").error, FileError::Taken);
-        EXPECT_TRUE(dir.taken(f.game(), "tvksol.1"));
+        EXPECT_EQ(dir.lookUp(f.game(), "tvksol.1").error, FileError::Taken);
         if (c.kind == Kind::LinkOut) { EXPECT_EQ(f.get(f.outside()), "old"); }
         if (c.kind == Kind::LinkInside) {
             // The link stays a link; the file it names takes the new bytes.
@@ -123,10 +124,49 @@ TEST(GameDir, NamesThatAreNotPlainReachNothing) {
         EXPECT_EQ(dir.read(f.game(), name, 10).error, FileError::BadName);
         EXPECT_EQ(dir.write(f.game(), name, "new").error, FileError::BadName);
         EXPECT_EQ(dir.create(f.game(), name, "new").error, FileError::BadName);
-        EXPECT_FALSE(dir.taken(f.game(), name));
+        EXPECT_EQ(dir.lookUp(f.game(), name).error, FileError::BadName);
     }
     EXPECT_FALSE(fs::exists(f.outside()));
     EXPECT_EQ(f.names(), std::set<std::string>{"x"});
+}
+
+// A new file's name is "in use" only when something has it; a lookup that
+// fails gives its own reason, and nothing is made.
+TEST(GameDir, ANewFileIsRefusedAsTakenOnlyWhenTheNameIsThere) {
+    struct Case {
+        const char* what;
+        std::string name;
+        int lookupFails;  // errno the folder's lookup gives, 0 for none
+        FileError error;
+        int sysError;
+    };
+    const Case cases[] = {
+        {"free", "other.x", 0, FileError::None, 0},
+        {"there", "tvksol.1", 0, FileError::Taken, 0},
+        {"too long", std::string(300, 'n'), 0, FileError::Failed, ENAMETOOLONG},
+        {"no search permission", "other.y", EACCES, FileError::Failed, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        f.put(f.game() / "tvksol.1", "old");
+        FaultyGameDir dir;
+        if (c.lookupFails) {
+            dir.failAt = FileStep::Find;
+            dir.failWith = c.lookupFails;
+        }
+        const FileResult looked = dir.lookUp(f.game(), c.name);
+        EXPECT_EQ(looked.error, c.error);
+        EXPECT_EQ(looked.sysError, c.sysError);
+        const FileResult made = dir.create(f.game(), c.name, "new");
+        EXPECT_EQ(made.error, c.error);
+        EXPECT_EQ(made.sysError, c.sysError);
+        if (c.sysError) { EXPECT_EQ(describe(made), std::strerror(c.sysError)); }
+        const std::set<std::string> after =
+            c.error == FileError::None ? std::set<std::string>{"tvksol.1", c.name} : std::set<std::string>{"tvksol.1"};
+        EXPECT_EQ(f.names(), after);
+        EXPECT_EQ(f.get(f.game() / "tvksol.1"), "old");
+    }
 }
 
 TEST(GameDir, AReadTakesNoMoreThanTheCallerAllows) {
