@@ -45,6 +45,23 @@ void fitTitle(QMessageBox& box) {
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The help file is a page of text and a few headings; more than this is no
+// help of the game's, and a browser laying out more would hold the game up.
+constexpr std::size_t MaxHelpBytes = 1u << 20;
+
+// Shows the help file's bytes as the game directory handed them over and
+// opens nothing itself: no other file, however a page names it.
+class HelpBrowser : public QTextBrowser {
+public:
+    QUrl page;
+    QByteArray bytes;
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type == QTextDocument::HtmlResource && name.adjusted(QUrl::RemoveFragment) == page && !bytes.isEmpty())
+            return bytes;
+        return {};
+    }
+};
+
 // Whether the copy that wrote a lock still runs: its process is there and
 // runs this same program.
 bool processRuns(qint64 pid) {
@@ -145,7 +162,7 @@ void QtAddress::OpenAddress(const std::string& url) { QDesktopServices::openUrl(
 
 void QtHelp::OpenHelpContents(const std::string& file) {
     if (!browser_) {
-        browser_ = new QTextBrowser();
+        browser_ = new HelpBrowser();
         browser_->setObjectName("helpWindow");
         browser_->setAttribute(Qt::WA_DeleteOnClose);
         browser_->setWindowTitle("TOVRIK HELP");
@@ -170,23 +187,28 @@ void QtHelp::OpenHelpContents(const std::string& file) {
             }
         }
     }
-    const QString path = QDir::current().absoluteFilePath(q(file));
-    // A regular file of the game directory, not empty; the browser then reads it itself.
-    const FileResult probe = files_.readStart(QDir::currentPath().toStdString(), file, 1);
-    if (probe.ok() && !probe.bytes.empty()) {
-        // Read afresh at every opening, so the reader always starts at the contents
-        // and a changed help file shows.
-        QUrl url = QUrl::fromLocalFile(path);
-        browser_->setSearchPaths({QFileInfo(path).absolutePath()});
+    // A regular file of the game directory (the current one since start-up,
+    // whatever bytes its path holds), not empty, read afresh at every opening
+    // so the reader always starts at the contents and a changed help file shows.
+    FileResult read = files_.read(".", file, MaxHelpBytes);
+    if (read.ok() && read.bytes.empty()) read.error = FileError::Missing;
+    auto* browser = static_cast<HelpBrowser*>(browser_.data());
+    if (read.ok()) {
+        // The name only tells the browser which text it shows; it reads nothing itself.
+        QUrl url = QUrl::fromLocalFile(QDir::current().absoluteFilePath(q(file)));
+        browser->page = url;
+        browser->bytes = QByteArray::fromStdString(read.bytes);
         if (browser_->source().adjusted(QUrl::RemoveFragment) == url) browser_->reload();
         url.setFragment("contents");
         browser_->setSource(url, QTextDocument::HtmlResource);
         browser_->clearHistory();
     } else {
+        browser->bytes.clear();
         browser_->setSource(QUrl());
-        browser_->setHtml("<h2>TOVRIK HELP</h2><p>The help file <b>" + q(file).toHtmlEscaped() +
+        browser_->setHtml("<h2>TOVRIK HELP</h2><p>The help file <b>" + QString::fromUtf8(file).toHtmlEscaped() +
                           "</b> could not be read from the game directory<br><tt>" +
-                          QDir::currentPath().toHtmlEscaped() + "</tt>.</p>");
+                          QDir::currentPath().toHtmlEscaped() + "</tt><br>(" +
+                          QString::fromUtf8(describe(read)).toHtmlEscaped() + ").</p>");
     }
     browser_->show();
     browser_->raise();

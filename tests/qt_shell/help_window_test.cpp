@@ -92,6 +92,24 @@ TEST_F(HelpWindow, AMissingFileIsReportedInTheWindowAndAChangedOneReadAfresh) {
     EXPECT_TRUE(b->toPlainText().contains("could not be read")) << "an empty file is no help either";
 }
 
+// The help file is read whole like the sounds and the music, so it has a
+// cap too: a larger file is refused before a byte of it is read.
+TEST_F(HelpWindow, AHelpFileOverItsCapIsRefusedUnread) {
+    const std::string page = "<html><body><a name=\"contents\"></a><p>Choose a subject</p>";
+    {
+        std::ofstream big(dir.path() / "tovrik.hlp", std::ios::binary | std::ios::trunc);
+        big << page << std::string((1u << 20) - page.size(), ' ');
+    }
+    QTextBrowser* b = open();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->toPlainText().contains("Choose a subject")) << "a whole megabyte still opens";
+
+    std::filesystem::resize_file(dir.path() / "tovrik.hlp", 110u << 20);  // sparse: nothing to read in it
+    open();
+    EXPECT_TRUE(b->toPlainText().contains("could not be read")) << b->toPlainText().toStdString();
+    EXPECT_TRUE(b->toPlainText().contains("too large"));
+}
+
 TEST_F(HelpWindow, ShutdownClosesIt) {
     Driver d;
     ASSERT_TRUE(d.start());
