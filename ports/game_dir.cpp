@@ -1,9 +1,12 @@
 #include "ports/game_dir.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -136,12 +139,33 @@ bool readAt(int fd, std::int64_t offset, std::size_t count, std::string& out) {
     return true;
 }
 
+// The writer's process id is in the name, so a later start can tell the
+// file of a writer that was killed from one that is being written.
 std::string temporaryName() {
     static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%012llx%s", PartFilePrefix,
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%ld-%012llx%s", PartFilePrefix, static_cast<long>(::getpid()),
                   static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull), PartFileSuffix);
     return name;
+}
+
+// The writer of a temporary file of ours, from its name; 0 for any other name.
+pid_t writerOf(std::string_view name) {
+    const std::string_view prefix = PartFilePrefix, suffix = PartFileSuffix;
+    if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - suffix.size()) != suffix)
+        return 0;
+    const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const auto dash = middle.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 || middle.size() - dash - 1 != 12) return 0;
+    long pid = 0;
+    for (const char c : middle.substr(0, dash)) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    for (const char c : middle.substr(dash + 1))
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
+    return static_cast<pid_t>(pid);
 }
 
 class PosixOpenFile : public OpenFile {
@@ -313,6 +337,27 @@ FileResult PosixGameDir::write(const fs::path& folder, const std::string& name, 
 
 FileResult PosixGameDir::create(const fs::path& folder, const std::string& name, std::string_view bytes) {
     return replace(folder, name, bytes, OldTail::Drop, true);
+}
+
+int PosixGameDir::sweepParts(const fs::path& folder) {
+    const int fd = openFolder(folder);
+    if (fd < 0) return 0;
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return 0;
+    }
+    int swept = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t writer = writerOf(entry->d_name);
+        // A writer that runs (or may: another user's) keeps its file.
+        if (writer <= 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlinkat(::dirfd(listing), entry->d_name, 0) == 0) ++swept;
+    }
+    ::closedir(listing);
+    return swept;
 }
 
 FileResult PosixGameDir::lookUp(const fs::path& folder, const std::string& name) {

@@ -73,6 +73,9 @@ public:
     // the real reason when the folder cannot tell (no search permission, too
     // long a name).
     virtual FileResult lookUp(const std::filesystem::path& folder, const std::string& name) = 0;
+    // Takes away the temporary files of safe writes whose writer was killed
+    // before it finished; those of a writer still running stay. How many went.
+    virtual int sweepParts(const std::filesystem::path& folder) = 0;
 };
 
 // The real game directory on POSIX calls.
@@ -86,6 +89,7 @@ public:
                      OldTail tail = OldTail::Drop) override;
     FileResult create(const std::filesystem::path& folder, const std::string& name, std::string_view bytes) override;
     FileResult lookUp(const std::filesystem::path& folder, const std::string& name) override;
+    int sweepParts(const std::filesystem::path& folder) override;
 
 protected:
     // Called before each step: 0 lets it run, an errno value makes it fail so.

@@ -24,6 +24,8 @@ bool Form_Load(GameState& game) {
     FilesState& files = game;
     if (game.ports.process->AnotherInstanceRunning()) return false;
     files.AppDir = game.ports.process->currentDirectory();
+    // What a save killed halfway left behind; this copy alone runs here now.
+    gameDir(game).sweepParts(files.AppDir);
     canvas.pic_Level = Surface(52, 23);
     canvas.pic_Step = Surface(52, 23);
     WriteProfileString(game, "Path", files.AppDir);

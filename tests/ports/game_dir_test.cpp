@@ -279,14 +279,45 @@ TEST(GameDir, AKilledSaveLeavesTheOldOrTheNewContent) {
         ::waitpid(child, nullptr, 0);
         const std::string now = f.get(f.game() / "tvksol.1");
         ASSERT_TRUE(now == a || now == b) << "after kill " << kill << ": " << now.size() << " bytes";
-        // A kill before the rename leaves its temporary file; count them to know the kills hit mid-save.
-        for (const auto& name : f.names())
-            if (name != "tvksol.1") {
-                ++mid;
-                fs::remove(f.game() / name);
-            }
     }
+    // A kill before the rename leaves its temporary file; count them to know the kills hit mid-save.
+    mid = static_cast<int>(f.names().size()) - 1;
     EXPECT_GT(mid, 0);
+    // The next start takes them all away: their writers are gone.
+    EXPECT_EQ(PosixGameDir().sweepParts(f.game()), mid);
+    EXPECT_EQ(f.names(), std::set<std::string>{"tvksol.1"});
+}
+
+// Only a temporary file of ours whose writer is gone is swept: one being
+// written stays, and so does whatever else the folder holds.
+TEST(GameDir, TheSweepLeavesTheFilesOfARunningWriterAndEveryOtherFile) {
+    Folder f;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string dead = ".tovrik-" + std::to_string(gone) + "-0123456789ab.part";
+    const std::set<std::string> kept = {
+        ".tovrik-" + std::to_string(running) + "-0123456789ab.part",
+        ".tovrik-" + std::to_string(::getpid()) + "-0123456789ab.part",
+        ".tovrik-0123456789ab.part",  // no writer named
+        ".tovrik-" + std::to_string(gone) + "-notes.part",
+        "my.tovrik-" + std::to_string(gone) + "-0123456789ab.part",
+        "tvksol.1",
+    };
+    for (const auto& name : kept) f.put(f.game() / name, "x");
+    f.put(f.game() / dead, "x");
+    fs::create_directory(f.game() / (".tovrik-" + std::to_string(gone) + "-ba9876543210.part"));
+    EXPECT_EQ(PosixGameDir().sweepParts(f.game()), 1);
+    std::set<std::string> after = kept;
+    after.insert(".tovrik-" + std::to_string(gone) + "-ba9876543210.part");
+    EXPECT_EQ(f.names(), after);
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
 }
 
 }  // namespace
