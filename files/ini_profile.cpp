@@ -125,8 +125,16 @@ Found find(const std::vector<std::string>& lines, const std::string& section, co
 
 IniProfile::IniProfile(std::filesystem::path file, GameDir& dir) : file_(std::move(file)), dir_(dir) {}
 
+std::filesystem::path IniProfile::target() const {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(file_, ec)) return file_;
+    const auto real = std::filesystem::canonical(file_, ec);
+    return ec ? file_ : real;
+}
+
 std::optional<std::string> IniProfile::read(const std::string& section, const std::string& key) {
-    const FileResult file = dir_.read(file_.parent_path(), file_.filename().string(), MaxBytes);
+    const auto path = target();
+    const FileResult file = dir_.read(path.parent_path(), path.filename().string(), MaxBytes);
     if (!file.ok()) return std::nullopt;
     const auto lines = splitLines(file.bytes);
     const Found f = find(lines, section, key);
@@ -135,8 +143,9 @@ std::optional<std::string> IniProfile::read(const std::string& section, const st
 }
 
 bool IniProfile::write(const std::string& section, const std::string& key, const std::string& text) {
-    const auto folder = file_.parent_path();
-    const auto name = file_.filename().string();
+    const auto path = target();
+    const auto folder = path.parent_path();
+    const auto name = path.filename().string();
     const FileResult file = dir_.read(folder, name, MaxBytes);
     // A profile that is there but cannot be read is never written over.
     if (!file.ok() && file.error != FileError::Missing) return false;

@@ -25,6 +25,10 @@ public:
     static constexpr std::size_t MaxBytes = 1 << 20;
 
 private:
+    // A profile that is a link (as dotfile managers keep it) is read and
+    // written at the file it leads to, replaced there the same safe way.
+    std::filesystem::path target() const;
+
     std::filesystem::path file_;
     GameDir& dir_;
 };

@@ -21,11 +21,15 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
-#include <signal.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace tovrik {
 
@@ -62,17 +66,6 @@ public:
     }
 };
 
-// Whether the copy that wrote a lock still runs: its process is there and
-// runs this same program.
-bool processRuns(qint64 pid) {
-    if (pid <= 0 || pid == static_cast<qint64>(::getpid())) return false;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
-    // An updated program shows as "(deleted)" behind its name and is still this game.
-    const QString exe = QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget().remove(" (deleted)");
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    // A process whose program cannot be seen is taken to be a copy, to be safe.
-    return exe.isEmpty() || self.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(self).fileName();
-}
 }  // namespace
 
 int QtDialogs::MsgBox(const std::string& text, const std::string& title, int style) {
@@ -119,40 +112,56 @@ std::string QtDialogs::InputBox(const std::string& prompt, const std::string& ti
     return dialog.textValue().toStdString();
 }
 
-QString QtProfile::profilePath() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty()) base = QDir::homePath() + "/.config";
+std::string QtProfile::profilePath() {
+    // A relative XDG value means nothing (it would name a folder inside the
+    // game directory): it is passed over as if it were not set.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base = config && config[0] == '/' ? config : "";
+    if (base.empty()) {
+        const char* home = std::getenv("HOME");
+        std::string h = home && home[0] == '/' ? home : "";
+        // No HOME: the home the system has for this user, never "/".
+        if (h.empty())
+            if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') h = pw->pw_dir;
+        while (h.size() > 1 && h.back() == '/') h.pop_back();
+        if (h.empty() || h == "/") return {};
+        base = h + "/.config";
+    }
     return base + "/" + ProfileFolder + "/" + ProfileFileName;
 }
 
-QtProfile::QtProfile(GameDir& files) : IniProfile(profilePath().toStdString(), files) {}
-
-bool QtProcess::AnotherInstanceRunning() {
-    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::tempPath() + "/tovrik-" + QString::number(getuid());
-    QDir().mkpath(dir);
-    lock_ = std::make_unique<QLockFile>(dir + "/tovrik.lock");
-    // Age never makes a lock stale: a long game is not a crashed one.
-    lock_->setStaleLockTime(0);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (lock_->tryLock(0)) return false;
-        // The lock cannot be made at all (unwritable folder): let this copy run.
-        if (lock_->error() != QLockFile::LockFailedError) return false;
-        qint64 pid = 0;
-        QString host, app;
-        if (lock_->getLockInfo(&pid, &host, &app) && processRuns(pid)) return true;
-        // Unreadable (a dangling link among them), or its copy is gone: a
-        // lock left behind, taken over.
-        if (::unlink((dir + "/tovrik.lock").toLocal8Bit().constData()) != 0) break;
-    }
-    // A lock that can be neither taken nor cleared (a folder in its place)
-    // shows no running copy: this one runs, without the lock.
-    return false;
+QtProfile::QtProfile(GameDir& files) : IniProfile(profilePath(), files) {
+    const std::filesystem::path folder = std::filesystem::path(profilePath()).parent_path();
+    if (!folder.empty()) files.sweepParts(folder);
 }
 
-std::string QtProcess::currentDirectory() { return QDir::currentPath().toStdString(); }
+QtProcess::~QtProcess() {
+    if (lock_ >= 0) ::close(lock_);
+}
 
-bool QtProcess::setCurrentDirectory(const std::string& path) { return QDir::setCurrent(q(path)); }
+bool QtProcess::AnotherInstanceRunning() {
+    // The lock is the game directory itself, whatever runtime folder a copy
+    // is given: the system drops it when its copy ends, however it ends, so
+    // none is ever left behind, and nothing is written for it.
+    if (lock_ < 0) lock_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock_ < 0) return false;
+    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) return false;
+    // A folder that cannot be locked at all (a file system without locks)
+    // shows no running copy: this one runs, without the lock.
+    return errno == EWOULDBLOCK;
+}
+
+std::string QtProcess::currentDirectory() {
+    std::string path(256, '\0');
+    while (!::getcwd(path.data(), path.size())) {
+        if (errno != ERANGE) return {};
+        path.resize(path.size() * 2);
+    }
+    path.resize(std::strlen(path.c_str()));
+    return path;
+}
+
+bool QtProcess::setCurrentDirectory(const std::string& path) { return ::chdir(path.c_str()) == 0; }
 
 std::uint32_t QtProcess::clockSeed() {
     return static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);

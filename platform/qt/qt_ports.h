@@ -1,7 +1,6 @@
 #pragma once
 // The real dialogs, profile, process services, addresses and help window.
 
-#include <QLockFile>
 #include <QPointer>
 #include <QString>
 #include <QTextBrowser>
@@ -28,18 +27,22 @@ private:
 class QtProfile : public IniProfile {
 public:
     explicit QtProfile(GameDir& files);
-    static QString profilePath();
+    // As bytes, whatever the home's path holds; empty when there is no home at all.
+    static std::string profilePath();
 };
 
+// Paths are bytes here: a game directory whose name is not UTF-8 works like any other.
 class QtProcess : public ProcessPort {
 public:
+    ~QtProcess() override;
+    // True while another copy runs on this same game directory.
     bool AnotherInstanceRunning() override;
     std::string currentDirectory() override;
     bool setCurrentDirectory(const std::string& path) override;
     std::uint32_t clockSeed() override;
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    int lock_ = -1;  // the game directory, held locked while the game runs
 };
 
 class QtAddress : public AddressPort {

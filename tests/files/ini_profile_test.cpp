@@ -93,4 +93,27 @@ TEST(IniProfile, EveryWriteAnswersForItselfAndAnUnreadableProfileIsNeverWrittenO
     EXPECT_EQ(f.get(), "[Tvk]\nLevel=1\n");
 }
 
+// A profile kept elsewhere and linked into place, as dotfile managers do:
+// the file it leads to takes each write, whole, and the link stays a link.
+TEST(IniProfile, AProfileThatIsALinkIsWrittenThroughToItsFile) {
+    ProfileFolder f;
+    const fs::path kept = f.root / "dotfiles" / "tovrik.ini";
+    fs::create_directories(kept.parent_path());
+    std::ofstream(kept, std::ios::binary) << "[Tvk]\nLevel=7\n";
+    fs::create_directories(f.file.parent_path());
+    fs::create_symlink(fs::path("..") / "dotfiles" / "tovrik.ini", f.file);
+    PosixGameDir dir;
+    IniProfile profile(f.file, dir);
+    EXPECT_EQ(profile.read("Tvk", "Level"), "7");
+    ASSERT_TRUE(profile.write("Tvk", "Level", "8"));
+    EXPECT_TRUE(fs::is_symlink(f.file));
+    EXPECT_EQ(f.get(), "[Tvk]\nLevel=8\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept.parent_path()), {}), 1) << "no file left beside it";
+
+    // A link that leads nowhere is no profile to write over.
+    fs::remove(kept);
+    EXPECT_FALSE(profile.write("Tvk", "Level", "9"));
+    EXPECT_FALSE(fs::exists(kept));
+}
+
 }  // namespace

@@ -60,7 +60,7 @@ public:
     bool start() { return session.start() && QTest::qWaitForWindowExposed(window.get()); }
 
     std::optional<std::string> profileValue(const char* key) {
-        QSettings s(QtProfile::profilePath(), QSettings::IniFormat);
+        QSettings s(QString::fromStdString(QtProfile::profilePath()), QSettings::IniFormat);
         const QVariant v = s.value(QString("Tvk/") + key);
         if (!v.isValid()) return std::nullopt;
         return v.toString().toStdString();

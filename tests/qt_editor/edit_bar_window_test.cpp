@@ -26,7 +26,7 @@ QPoint cellCentre(const QtGame& g, int c, int r) {
 }
 
 void forgetSelfLevels() {
-    QSettings s(QtProfile::profilePath(), QSettings::IniFormat);
+    QSettings s(QString::fromStdString(QtProfile::profilePath()), QSettings::IniFormat);
     s.remove("Tvk/SelfLevel");
 }
 

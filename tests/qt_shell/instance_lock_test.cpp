@@ -1,112 +1,76 @@
-// The single-instance lock: only a copy that really runs keeps another from starting.
+// The single-instance lock: a copy that runs on a game directory keeps a
+// second one there from starting, whatever runtime folder either is given,
+// and leaves nothing behind that could keep a later start out.
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <vector>
 
+#include "driver.h"
 #include "platform/qt/qt_ports.h"
 
 using namespace tovrik;
+using tovrik::testing::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path lockPath() { return fs::path(qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString()) / "tovrik.lock"; }
-
-void clear() {
-    std::error_code ec;
-    fs::remove_all(lockPath(), ec);
-}
-
-// A lock as a copy with this process id would have left it.
-QByteArray lockOf(qint64 pid) {
-    clear();
-    QByteArray bytes;
-    {
-        QLockFile probe(QString::fromStdString(lockPath().string()));
-        EXPECT_TRUE(probe.tryLock(0));
-        QFile f(QString::fromStdString(lockPath().string()));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        bytes = f.readAll();
-    }
-    const auto firstLine = bytes.indexOf('\n');
-    return QByteArray::number(pid) + bytes.mid(firstLine);
-}
-
-void put(const QByteArray& bytes) {
-    clear();
-    QFile f(QString::fromStdString(lockPath().string()));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-TEST(InstanceLock, ALockThatShowsNoRunningCopyIsTakenOver) {
-    const pid_t gone = ::fork();
-    if (gone == 0) ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
-    struct Case {
-        const char* what;
-        std::function<void()> make;
-    };
-    std::vector<Case> cases = {
-        {"empty", [] { put(""); }},
-        {"garbage", [] { put("not a lock at all\n\xff\n"); }},
-        {"dangling link", [] { clear(); fs::create_symlink("/nonexistent/tovrik.lock", lockPath()); }},
-        {"process gone", [&] { put(lockOf(gone)); }},
-    };
-    // Whose program only root may see.
-    if (!QFileInfo(QStringLiteral("/proc/1/exe")).symLinkTarget().isEmpty())
-        cases.push_back({"another program", [] { put(lockOf(1)); }});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.make();
-        QtProcess first;
-        EXPECT_FALSE(first.AnotherInstanceRunning());
-        // This copy holds the lock now: the next start ends.
-        QtProcess second;
-        const pid_t child = ::fork();
-        if (child == 0) ::_exit(second.AnotherInstanceRunning() ? 0 : 1);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    clear();
-}
-
-TEST(InstanceLock, ALockInAFoldersPlaceLetsTheGameRun) {
-    clear();
-    fs::create_directory(lockPath());
-    QtProcess process;
-    EXPECT_FALSE(process.AnotherInstanceRunning());
-    clear();
-}
-
-TEST(InstanceLock, ACopyThatRunsKeepsItsLock) {
-    const pid_t running = ::fork();
-    if (running == 0) {
+// A copy of the game that has started in `dir` and runs until killed.
+pid_t runningCopy(const fs::path& dir, const fs::path& runtime) {
+    int ready[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        if (::chdir(dir.c_str()) != 0) ::_exit(2);
+        QtProcess process;
+        const char started = process.AnotherInstanceRunning() ? 'n' : 'y';
+        if (::write(ready[1], &started, 1) != 1) ::_exit(2);
         ::pause();
         ::_exit(0);
     }
-    put(lockOf(running));
-    QtProcess process;
-    EXPECT_TRUE(process.AnotherInstanceRunning());
-    ::kill(running, SIGKILL);
-    ::waitpid(running, nullptr, 0);
-    {
-        QtProcess after;
-        EXPECT_FALSE(after.AnotherInstanceRunning()) << "killed, its lock is stale";
+    ::close(ready[1]);
+    char started = 0;
+    EXPECT_EQ(::read(ready[0], &started, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(started, 'y');
+    return pid;
+}
+
+// Whether a copy started now in `dir` with this runtime folder would end at once.
+bool secondStartEnds(const fs::path& dir, const fs::path& runtime) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        if (::chdir(dir.c_str()) != 0) ::_exit(2);
+        QtProcess process;
+        ::_exit(process.AnotherInstanceRunning() ? 0 : 1);
     }
-    clear();
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(InstanceLock, OneCopyPerGameDirectoryWhateverItsRuntimeFolder) {
+    TempDir game, other, runA, runB;
+    const pid_t first = runningCopy(game.path(), runA.path());
+    EXPECT_TRUE(secondStartEnds(game.path(), runA.path()));
+    EXPECT_TRUE(secondStartEnds(game.path(), runB.path())) << "another runtime folder, the same game directory";
+    EXPECT_TRUE(secondStartEnds(game.path(), "relative/run")) << "a relative runtime folder changes nothing";
+    EXPECT_FALSE(secondStartEnds(other.path(), runA.path())) << "another game directory runs beside it";
+    EXPECT_EQ(std::distance(fs::directory_iterator(game.path()), {}), 0) << "the lock writes nothing";
+
+    // However the first copy ends, nothing of its lock is left to keep the next one out.
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    EXPECT_FALSE(secondStartEnds(game.path(), runA.path()));
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ bool soundServerMayPlay() {
         return false;
     }
     std::string run = environment("PULSE_RUNTIME_PATH");
-    if (run.empty() && !environment("XDG_RUNTIME_DIR").empty()) run = environment("XDG_RUNTIME_DIR") + "/pulse";
+    // A relative runtime folder means nothing (the XDG rule): passed over.
+    if (const std::string xdg = environment("XDG_RUNTIME_DIR"); run.empty() && !xdg.empty() && xdg.front() == '/')
+        run = xdg + "/pulse";
     return (!run.empty() && socketAnswers(run + "/native")) || socketAnswers("/run/pulse/native");
 }
 
