@@ -1,5 +1,7 @@
 #include "platform/qt/game_session.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -72,12 +74,15 @@ bool GameSession::start() {
     window->sync();
     dialogParent = window.get();
 
-    // Centred on the screen, outer frame included.
+    // Centred on the screen, outer frame included. A window larger than the
+    // screen (a large scale factor) keeps its title bar and menu on it: the
+    // part that hangs over goes off the right and the bottom.
     window->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect g = screen->availableGeometry();
         const QSize outer = window->frameGeometry().size();
-        window->move(g.x() + (g.width() - outer.width()) / 2, g.y() + (g.height() - outer.height()) / 2);
+        window->move(std::max(g.x(), g.x() + (g.width() - outer.width()) / 2),
+                     std::max(g.y(), g.y() + (g.height() - outer.height()) / 2));
     }
     window->show();
     window->focusMainWindow();
