@@ -213,6 +213,14 @@ TEST(FluidSequencer, FailsWithoutSoundFontDriverOrFile) {
         const std::string fifo = (dir.path() + "/TOVRIK1.MID").toStdString();
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         EXPECT_LT(seq.open(fifo), 0);
+        // A piece is read whole, so one past the cap is refused unread: a
+        // shipped piece with a megabyte of nothing after its end.
+        const std::string big = (dir.path() + "/BIG.MID").toStdString();
+        std::filesystem::copy_file(kAssets + "/TOVRIK1.MID", big);
+        std::filesystem::resize_file(big, 1u << 20);
+        EXPECT_GE(seq.open(big), 0) << "a megabyte still plays";
+        std::filesystem::resize_file(big, (1u << 20) + 1);
+        EXPECT_LT(seq.open(big), 0);
     }
     EXPECT_EQ(err.text(), "");
 }

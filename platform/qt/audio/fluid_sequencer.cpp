@@ -378,8 +378,10 @@ fluid_player_t* FluidSequencer::makePlayer(std::size_t id, const std::string& by
     return player;
 }
 
-// No piece of the game comes near this.
-constexpr std::size_t MaxMidiBytes = 16u << 20;
+// No piece of the game comes near this (each is some 10 KB). The player
+// holds a piece's notes at some 17 times the bytes they take in the file, so
+// the cap is what keeps a huge file from costing the game hundreds of MB.
+constexpr std::size_t MaxMidiBytes = 1u << 20;
 
 int FluidSequencer::open(const std::string& path) {
     // Read once here, so the player never goes back to the disk; a regular
