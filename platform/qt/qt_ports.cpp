@@ -8,8 +8,6 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,8 +16,6 @@
 #include <QInputDialog>
 #include <QPushButton>
 #include <QMessageBox>
-#include <QStandardPaths>
-#include <QStringList>
 #include <QUrl>
 #include <fcntl.h>
 #include <pwd.h>
