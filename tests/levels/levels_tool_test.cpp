@@ -578,3 +578,27 @@ TEST_F(ToolTest, TheLurdSolutionReplaysToTheSameResult) {
     EXPECT_EQ(unwritten.out.rfind("solution: 9\nlurd: R\n", 0), 0u);
     EXPECT_NE(unwritten.err.find("cannot write"), std::string::npos);
 }
+
+// A lookup the folder refuses (too long a name; a folder without search
+// permission, which root would pass, so failed through the fake) leaves no
+// name in use: the message gives the real reason, never "exists".
+TEST_F(ToolTest, ARefusedLookupSaysWhyAndNotThatTheNameExists) {
+    const std::string text = write("s.txt", Small);
+    const ToolRun packed = tool({"pack", text, "-o", (dir / std::string(300, 'n')).string()});
+    EXPECT_EQ(packed.status, 3);
+    EXPECT_NE(packed.err.find("File name too long"), std::string::npos) << packed.err;
+
+    FaultyGameDir noSearch;
+    noSearch.failAt = FileStep::Find;
+    noSearch.failWith = EACCES;
+    for (const auto& args : {std::vector<std::string>{"import", text, "--dir", dir.string()},
+                             std::vector<std::string>{"pack", text, "-o", (dir / "new.tvk").string()}}) {
+        SCOPED_TRACE(args[0]);
+        const ToolRun r = tool(args, noSearch);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("exists"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(entries(), 1u);
+}
