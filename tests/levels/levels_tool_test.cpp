@@ -43,7 +43,9 @@ ToolRun tool(const std::vector<std::string>& args, GameDir& files = realFiles) {
 class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tovrik_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // the process in the name: two suites on one machine never share a folder
+        dir = fs::temp_directory_path() / ("tovrik_levels_" + test + "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
