@@ -551,7 +551,8 @@ TEST_F(ToolTest, JobsPrintInLevelOrder) {
     EXPECT_EQ(got[3], "level 4: solution 9, lurd R, moves 1, pushes 1");
     EXPECT_EQ(got[4], "level 5" + got[0].substr(7));
     EXPECT_NE(tool({"solve", file, "-o", (dir / "x").string()}).err.find("give -n N"), std::string::npos);
-    EXPECT_NE(tool({"check", file, "--jobs", "0"}).err.find("--jobs must be a whole number from 1"), std::string::npos);
+    for (const char* jobs : {"0", "1025", "x"})
+        EXPECT_NE(tool({"check", file, "--jobs", jobs}).err.find("--jobs must be a whole number from 1"), std::string::npos);
 }
 
 // The lurd line replays to the same end as the digits, a capital for each push;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "model/game_files.h"
@@ -425,7 +426,12 @@ solver::Limits limitsOf(const Options& o) {
 
 // The searches a collection runs at once: --jobs, or one for each core.
 int jobsOf(const Options& o) {
-    if (o.values.count("--jobs")) return positiveInt(o.values.at("--jobs"), "--jobs");
+    constexpr int MostJobs = 1024;  // far beyond any machine's cores, and threads the system will give
+    if (o.values.count("--jobs")) {
+        const int jobs = positiveInt(o.values.at("--jobs"), "--jobs");
+        if (jobs > MostJobs) throw BadInput{"--jobs must be a whole number from 1 to " + std::to_string(MostJobs)};
+        return jobs;
+    }
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
@@ -446,20 +452,28 @@ int inLevelOrder(std::size_t count, int jobs, const std::function<LevelLine(std:
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
     const auto threads = std::min<std::size_t>(static_cast<std::size_t>(jobs), count);
-    for (std::size_t w = 0; w < threads; ++w)
-        workers.emplace_back([&] {
-            for (std::size_t k; (k = next++) < count;) {
-                LevelLine line;
-                try {
-                    line = work(k);
-                } catch (const std::exception& e) {
-                    line = {"level " + std::to_string(k + 1) + ": failed: " + e.what() + "\n", true, false};
-                }
-                const std::lock_guard lock(m);
-                done[k] = std::move(line);
-                ready.notify_all();
+    auto workThrough = [&] {
+        for (std::size_t k; (k = next++) < count;) {
+            LevelLine line;
+            try {
+                line = work(k);
+            } catch (const std::exception& e) {
+                line = {"level " + std::to_string(k + 1) + ": failed: " + shown(std::string(e.what())) + "\n", true};
             }
-        });
+            const std::lock_guard lock(m);
+            done[k] = std::move(line);
+            ready.notify_all();
+        }
+    };
+    // as many as the system gives, and at least one
+    for (std::size_t w = 0; w < threads; ++w) {
+        try {
+            workers.emplace_back(workThrough);
+        } catch (const std::system_error&) {
+            if (workers.empty()) throw;
+            break;
+        }
+    }
     bool failed = false, unknown = false;
     for (std::size_t k = 0; k < count; ++k) {
         std::unique_lock lock(m);
