@@ -1,0 +1,68 @@
+// The generator's command line, run as the real program: refusals are one
+// line and status 3, --time ends the search with the hardest level so far,
+// a file it cannot write is named with the reason, and progress goes only
+// to a terminal.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string contents(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Outcome generator(const std::string& args) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tovrik-generator-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string command = std::string("'") + TOVRIK_GENERATOR + "' " + args + " > '" + (dir / "out").string() +
+                                "' 2> '" + (dir / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, contents(dir / "out"), contents(dir / "err")};
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+}  // namespace
+
+TEST(GeneratorCommandLine, RefusesAndStopsWithOneLineEach) {
+    const struct {
+        const char* args;
+        int status;
+        const char* err;  // a part of the one line on standard error, or "" for none
+    } cases[] = {
+        {"level --seed", 3, "option --seed needs a value"},
+        {"level --fast", 3, "unknown option --fast"},
+        {"level --time inf", 3, "--time must be a number of seconds above 0"},
+        {"level --size 5x4 --crates 2 -o /dev/full", 1, "cannot write /dev/full: not a regular file inside the folder"},
+        // a difficulty no room of this size reaches: only the time ends it
+        {"level --size 5x4 --crates 2 --difficulty 10000 --tries 1000000 --time 0.5", 0,
+         "the time limit stopped the search after"},
+        {"level --size 5x4 --crates 2 --time=60", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = generator(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\r'), std::string::npos);  // no progress without a terminal
+        EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+        if (c.status == 0) {
+            EXPECT_NE(r.out.find("\nsolution: "), std::string::npos) << r.out;
+        }
+    }
+}
