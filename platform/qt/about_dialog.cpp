@@ -1,5 +1,7 @@
 #include "platform/qt/about_dialog.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -121,7 +123,9 @@ AboutDialog::AboutDialog(GameState& game, QWidget* parent) : QDialog(parent), ga
     if (about.tmr_Icon.enabled && about.tmr_Icon.interval > 0) timer_.start(about.tmr_Icon.interval);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen) move(about.left + screen->geometry().x(), about.top + screen->geometry().y());
+    // Centred by the game; on a screen smaller than the window (a large scale
+    // factor) its title bar stays on the screen all the same.
+    if (screen) move(std::max(0, about.left) + screen->geometry().x(), std::max(0, about.top) + screen->geometry().y());
 }
 
 QLabel* AboutDialog::picture(const QString& name, const QString& resource, const QString& fallbackText, QRect where,
