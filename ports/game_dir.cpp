@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -149,22 +150,27 @@ std::string temporaryName() {
     return name;
 }
 
-// The writer of a temporary file of ours, from its name; 0 for any other name.
+constexpr pid_t UnknownWriter = -1;
+
+// The writer of a temporary file of ours, from its name; UnknownWriter for
+// one an earlier version wrote without it, 0 for any other name.
 pid_t writerOf(std::string_view name) {
     const std::string_view prefix = PartFilePrefix, suffix = PartFileSuffix;
     if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
         name.substr(name.size() - suffix.size()) != suffix)
         return 0;
     const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const auto hex = [](std::string_view s) {
+        return s.size() == 12 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    };
     const auto dash = middle.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash > 9 || middle.size() - dash - 1 != 12) return 0;
+    if (dash == std::string_view::npos) return hex(middle) ? UnknownWriter : 0;
+    if (dash == 0 || dash > 9 || !hex(middle.substr(dash + 1))) return 0;
     long pid = 0;
     for (const char c : middle.substr(0, dash)) {
         if (c < '0' || c > '9') return 0;
         pid = pid * 10 + (c - '0');
     }
-    for (const char c : middle.substr(dash + 1))
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
     return static_cast<pid_t>(pid);
 }
 
@@ -348,12 +354,17 @@ int PosixGameDir::sweepParts(const fs::path& folder) {
         return 0;
     }
     int swept = 0;
+    const std::time_t anHourAgo = std::time(nullptr) - 3600;
     while (const dirent* entry = ::readdir(listing)) {
         const pid_t writer = writerOf(entry->d_name);
+        if (writer == 0) continue;
         // A writer that runs (or may: another user's) keeps its file.
-        if (writer <= 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        if (writer > 0 && (writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH)) continue;
         struct stat st {};
         if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        // One that names no writer is gone when it has not grown for an hour:
+        // no save takes that long.
+        if (writer == UnknownWriter && st.st_mtime > anHourAgo) continue;
         if (::unlinkat(::dirfd(listing), entry->d_name, 0) == 0) ++swept;
     }
     ::closedir(listing);

@@ -304,15 +304,19 @@ TEST(GameDir, TheSweepLeavesTheFilesOfARunningWriterAndEveryOtherFile) {
     const std::set<std::string> kept = {
         ".tovrik-" + std::to_string(running) + "-0123456789ab.part",
         ".tovrik-" + std::to_string(::getpid()) + "-0123456789ab.part",
-        ".tovrik-0123456789ab.part",  // no writer named
+        ".tovrik-0123456789ab.part",  // no writer named, and fresh
         ".tovrik-" + std::to_string(gone) + "-notes.part",
         "my.tovrik-" + std::to_string(gone) + "-0123456789ab.part",
         "tvksol.1",
     };
     for (const auto& name : kept) f.put(f.game() / name, "x");
     f.put(f.game() / dead, "x");
+    // An earlier version named no writer: its file is swept once it has lain an hour.
+    const std::string old = ".tovrik-ba9876543210.part";
+    f.put(f.game() / old, "x");
+    fs::last_write_time(f.game() / old, fs::file_time_type::clock::now() - std::chrono::hours(2));
     fs::create_directory(f.game() / (".tovrik-" + std::to_string(gone) + "-ba9876543210.part"));
-    EXPECT_EQ(PosixGameDir().sweepParts(f.game()), 1);
+    EXPECT_EQ(PosixGameDir().sweepParts(f.game()), 2);
     std::set<std::string> after = kept;
     after.insert(".tovrik-" + std::to_string(gone) + "-ba9876543210.part");
     EXPECT_EQ(f.names(), after);
