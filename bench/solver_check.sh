@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time and peak memory of "tovrik-levels check" over a level file (the
-# shipped set unless one is named), beside the budget of 40 MB. Never fails:
-# it only prints.
+# shipped set unless one is named), beside the budget of 40 MB. The budget
+# is for one search, so the levels are checked one at a time (--jobs 1).
+# Never fails: it only prints.
 #   bash bench/solver_check.sh [BUILD_DIR] [LEVELFILE]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -13,12 +14,12 @@ if [ ! -x "$tool" ]; then
     exit 0
 fi
 out=$(mktemp)
-/usr/bin/time -v "$tool" check "$levels" >/dev/null 2>"$out"
+/usr/bin/time -v "$tool" check "$levels" --jobs 1 >/dev/null 2>"$out"
 peak=$(awk -F: '/Maximum resident/ {gsub(/ /, "", $2); print $2}' "$out")
 wall=$(awk '/Elapsed \(wall clock\)/ {print $NF}' "$out")
 rm -f "$out"
 echo "check $levels: wall $wall, peak $((peak / 1024)) MB (budget 40 MB)"
 if command -v hyperfine >/dev/null; then
-    hyperfine --warmup 1 --runs 5 "$tool check $levels" 2>&1 | grep -E "Time|Range"
+    hyperfine --warmup 1 --runs 5 "$tool check $levels --jobs 1" 2>&1 | grep -E "Time|Range"
 fi
 exit 0
