@@ -277,23 +277,21 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
 
 // The shipped files are written as the game writes its own: whole, or not at
 // all. Says why when it cannot, and tells the caller.
-PosixGameDir outputFiles;
-
-bool writeWhole(const std::filesystem::path& path, const std::string& bytes) {
-    const FileResult written = outputFiles.write(
+bool writeWhole(GameDir& files, const std::filesystem::path& path, const std::string& bytes) {
+    const FileResult written = files.write(
         path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), path.filename().string(), bytes);
     if (!written.ok())
         std::cerr << "tovrik-generate-levels: cannot write " << path.string() << ": " << describe(written) << "\n";
     return written.ok();
 }
 
-bool writeLevelFile(const std::filesystem::path& path, const std::vector<Candidate>& levels) {
+bool writeLevelFile(GameDir& files, const std::filesystem::path& path, const std::vector<Candidate>& levels) {
     std::string bytes;
     for (const auto& c : levels) {
         const auto r = encodeRecord(c.level.layout);
         bytes.append(r.begin(), r.end());
     }
-    return writeWhole(path, bytes);
+    return writeWhole(files, path, bytes);
 }
 
 void printLevel(std::size_t n, const Candidate& c) {
@@ -343,7 +341,7 @@ std::vector<Tier> shippedTiers() {
     };
 }
 
-int shipped(const std::filesystem::path& levelFile, const std::filesystem::path& solutionDir, std::size_t tierCount) {
+int shipped(GameDir& files, const std::filesystem::path& levelFile, const std::filesystem::path& solutionDir, std::size_t tierCount) {
     std::set<std::string> seen;
     std::vector<Candidate> all;
     const auto tiers = shippedTiers();
@@ -358,17 +356,17 @@ int shipped(const std::filesystem::path& levelFile, const std::filesystem::path&
         all.insert(all.end(), taken.begin(), taken.end());
         std::cerr << "tier " << i + 1 << ": " << taken.size() << " levels\n";
     }
-    if (!writeLevelFile(levelFile, all)) return 1;
+    if (!writeLevelFile(files, levelFile, all)) return 1;
     std::filesystem::create_directories(solutionDir);
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto path = solutionDir / (OriginalSolutionPrefix + std::to_string(i + 1));
-        if (!writeWhole(path, all[i].moves)) return 1;
+        if (!writeWhole(files, path, all[i].moves)) return 1;
         printLevel(i + 1, all[i]);
     }
     return 0;
 }
 
-int bench(const std::filesystem::path& levelFile, int count) {
+int bench(GameDir& files, const std::filesystem::path& levelFile, int count) {
     // a seed of its own: none of these is one of the shipped levels. Rooms
     // up to the whole board, half of them with every floor cell left open,
     // backward searches that run on from where the last one stopped, and of
@@ -385,7 +383,7 @@ int bench(const std::filesystem::path& levelFile, int count) {
         all.insert(all.end(), taken.begin(), taken.end());
     }
     if (static_cast<int>(all.size()) > count) all.resize(static_cast<std::size_t>(count));
-    if (!writeLevelFile(levelFile, all)) return 1;
+    if (!writeLevelFile(files, levelFile, all)) return 1;
     for (std::size_t i = 0; i < all.size(); ++i) printLevel(i + 1, all[i]);
     return 0;
 }
@@ -449,7 +447,7 @@ double seconds(const std::string& text, const std::string& what) {
 // does not see is a detour he must find.
 int difficultyOf(const GeneratedLevel& g) { return g.pushes + 4 * std::max(0, g.boundGap); }
 
-int oneLevel(const std::vector<std::string>& args) {
+int oneLevel(GameDir& files, const std::vector<std::string>& args) {
     std::uint32_t seed = 1;
     RoomShape shape;
     shape.insideWide = 9, shape.insideHigh = 6, shape.crates = 3, shape.goals = levelgen::GoalStyle::Room;
@@ -522,7 +520,7 @@ int oneLevel(const std::vector<std::string>& args) {
               << difficultyOf(*best) << "\nsolution: " << best->moves << "\n";
     if (!output.empty()) {
         const auto r = encodeRecord(best->layout);
-        if (!writeWhole(output, std::string(r.begin(), r.end()))) return 1;
+        if (!writeWhole(files, output, std::string(r.begin(), r.end()))) return 1;
     }
     return 0;
 }
@@ -533,12 +531,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string command = args.empty() ? "" : args[0];
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    // Every file the generator writes goes through this one.
+    PosixGameDir files;
     try {
         if (command == "--help" || command == "-h") {
             std::cout << Usage;
             return 0;
         }
-        if (command == "level") return oneLevel(rest);
+        if (command == "level") return oneLevel(files, rest);
         if (command == "shipped" || command == "bench") {
             CLI::App app;
             std::vector<std::string> words;
@@ -551,10 +551,10 @@ int main(int argc, char** argv) {
                 const auto tiers = app.count("--tiers")
                                        ? static_cast<std::size_t>(wholeNumber(tiersText, "--tiers", 1, static_cast<int>(all)))
                                        : all;
-                return shipped(words[0], words[1], tiers);
+                return shipped(files, words[0], words[1], tiers);
             }
             if (command == "bench" && (words.size() == 1 || words.size() == 2))
-                return bench(words[0], words.size() == 2 ? wholeNumber(words[1], "COUNT", 1, 32767) : 176);
+                return bench(files, words[0], words.size() == 2 ? wholeNumber(words[1], "COUNT", 1, 32767) : 176);
         }
     } catch (const BadArgs& e) {
         std::cerr << "tovrik-generate-levels: " << commandline::shown(e.message) << "\n";
