@@ -341,7 +341,8 @@ std::vector<Tier> shippedTiers() {
     };
 }
 
-int shipped(GameDir& files, const std::filesystem::path& levelFile, const std::filesystem::path& solutionDir, std::size_t tierCount) {
+int shipped(GameDir& files, const std::filesystem::path& levelFile, const std::filesystem::path& solutionDir,
+            std::size_t tierCount) {
     std::set<std::string> seen;
     std::vector<Candidate> all;
     const auto tiers = shippedTiers();
