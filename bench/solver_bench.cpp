@@ -212,6 +212,8 @@ int main(int argc, char** argv) {
         else if (a == "--without=learned") limits.features.keepLearned = false;
         else if (a == "--without=entrances") limits.features.roomEntrances = false;
         else if (a == "--with=entrances") limits.features.roomEntrances = true;
+        else if (a == "--with=largecorrals") limits.features.largeCorrals = true;
+        else if (a == "--without=largecorrals") limits.features.largeCorrals = false;
         else if (a.starts_with("--memory="))
             limits.memoryBytes = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));
         else if (a.starts_with("--nodes=")) limits.nodes = std::stoull(a.substr(8));

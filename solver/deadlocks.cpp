@@ -9,9 +9,12 @@ namespace {
 
 constexpr std::size_t MaxPatterns = 1 << 16;
 // The corral searches are kept small: bigger ones cost more time than the
-// positions they save.
-constexpr std::size_t SubBudget = 100;
-constexpr int SubCrates = 3;
+// positions they save, unless what they prove is kept for the whole level.
+constexpr std::size_t SubBudget = 100, LargeSubBudget = 1000;
+constexpr int SubCrates = 3, LargeSubCrates = 5;
+// positions of the level's searches before the large corral searches begin,
+// and what they may spend in each position after that
+constexpr std::uint64_t LargeAfter = 100000, LargeSpendPerPosition = 2;
 constexpr std::size_t CorralCacheSize = std::size_t{1} << 16;
 
 }  // namespace
@@ -19,10 +22,12 @@ constexpr std::size_t CorralCacheSize = std::size_t{1} << 16;
 // Corrals are judged by whether their crates can reach goals, which says
 // something only when every crate must end on one: the search starts these
 // only then.
-void Deadlocks::start(bool patterns, LearnedDeadlocks* kept) {
-    sub_.reserve(SubBudget);
-    subStack_.reserve(SubBudget);
-    subTable_.assign(std::bit_ceil(2 * SubBudget), 0);
+void Deadlocks::start(bool patterns, LearnedDeadlocks* kept, bool large) {
+    subBudget_ = large ? LargeSubBudget : SubBudget;
+    subCrates_ = large ? LargeSubCrates : SubCrates;
+    sub_.reserve(subBudget_);
+    subStack_.reserve(subBudget_);
+    subTable_.assign(std::bit_ceil(2 * subBudget_), 0);
     if (kept) learned_ = kept;
     if (!learned_->corralsKnown) corralCache_.assign(CorralCacheSize, CacheEntry{0, 0});
     learned_->corralsKnown = kept != nullptr;
@@ -129,14 +134,22 @@ std::uint32_t Deadlocks::chooseCorral(const Bits& crates, const std::array<int, 
             if (best == 0 || inward < bestPushes) best = label, bestPushes = inward, bestCrates = own;
         }
     }
-    if (best != 0 && bestCrates.count() <= SubCrates && corralDeadlocked(bestCrates, area[0])) return CorralDeadlocked;
+    const std::uint64_t positions = ++learned_->positions;
+    if (best == 0) return 0;
+    // the large searches once the level is no quick one, and while they cost
+    // no more than a few positions of the main search's each
+    const bool large = subCrates_ > SubCrates && positions >= LargeAfter &&
+                       learned_->subSpent <= LargeSpendPerPosition * (positions - LargeAfter);
+    const std::size_t budget = large ? subBudget_ : SubBudget;
+    if (bestCrates.count() <= (large ? subCrates_ : SubCrates) && corralDeadlocked(bestCrates, area[0], budget))
+        return CorralDeadlocked;
     return best;
 }
 
 // Whether the corral's crates, alone on the board, can never all stand on
 // goals: then with the other crates back in the way they cannot either. The
 // answer is kept, and a search that runs out of its budget says no.
-bool Deadlocks::corralDeadlocked(const Bits& corralCrates, int man) {
+bool Deadlocks::corralDeadlocked(const Bits& corralCrates, int man, std::size_t budget) {
     const int topLeft = level_.topLeftOf(corralCrates, man);
     std::uint64_t key = level_.zMan[topLeft];
     for (int w = 0; w < Words; ++w)
@@ -144,7 +157,8 @@ bool Deadlocks::corralDeadlocked(const Bits& corralCrates, int man) {
             key ^= level_.zCrate[static_cast<std::size_t>(64 * w + std::countr_zero(bits))];
     CacheEntry& e = corralCache_[key & (CorralCacheSize - 1)];
     if (e.key == key && e.deadlocked != 0) return e.deadlocked == 1;
-    const bool dead = subSearchFails(corralCrates, topLeft);
+    const bool dead = subSearchFails(corralCrates, topLeft, budget);
+    if (learned_->positions >= LargeAfter) learned_->subSpent += sub_.size();
     if (dead && patternsOn_) learnPattern(corralCrates, topLeft);
     e = CacheEntry{key, static_cast<std::uint8_t>(dead ? 1 : 2)};
     return dead;
@@ -152,7 +166,7 @@ bool Deadlocks::corralDeadlocked(const Bits& corralCrates, int man) {
 
 // Depth first over pushes of the given crates; true only when every
 // position was tried and none has them all on goals.
-bool Deadlocks::subSearchFails(const Bits& start, int man) {
+bool Deadlocks::subSearchFails(const Bits& start, int man, std::size_t budget) {
     const std::size_t mask = subTable_.size() - 1;
     std::fill(subTable_.begin(), subTable_.end(), 0u);
     sub_.clear();
@@ -200,7 +214,7 @@ bool Deadlocks::subSearchFails(const Bits& start, int man) {
                 child.set(b);
                 if (pushDeadlocks(child, b)) continue;
                 if (placed(child)) return false;
-                if (sub_.size() >= SubBudget) return false;
+                if (sub_.size() >= budget) return false;
                 add(child, level_.topLeftOf(child, c));
             }
         }
@@ -270,7 +284,7 @@ void Deadlocks::precomputePatterns() {
                     const int top = level_.topLeftOf(two, m);
                     if (tried[top] == pair) continue;
                     tried[top] = pair;
-                    if (subSearchFails(two, top)) learnPattern(two, top);
+                    if (subSearchFails(two, top, SubBudget)) learnPattern(two, top);
                 }
         }
     }

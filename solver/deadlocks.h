@@ -44,6 +44,8 @@ struct LearnedDeadlocks {
     std::array<std::vector<std::uint32_t>, BoardCells> at;  // by each of their crates
     bool pairsTried = false;    // the pairs along the walls are among them
     bool corralsKnown = false;  // the corral searches' answers are already in the cache
+    std::uint64_t positions = 0;  // positions looked at for corrals
+    std::uint64_t subSpent = 0;   // positions of the large corral searches
 };
 
 // chooseCorral's answer for a position that is lost.
@@ -60,7 +62,8 @@ public:
     // Readies the corral checks; patterns also learns what they prove, into
     // kept when given (and the corral searches' answers stay with it), else
     // for this search alone.
-    void start(bool patterns, LearnedDeadlocks* kept);
+    // large: corrals of more crates searched further.
+    void start(bool patterns, LearnedDeadlocks* kept, bool large = false);
     bool patternsOn() const { return patternsOn_; }
 
     // After a push onto b: a crate frozen off its goal can never be placed.
@@ -78,13 +81,15 @@ public:
 private:
     bool frozen(const Bits& crates, int c);
     bool axisBlocked(const Bits& crates, int c, int axis);
-    bool corralDeadlocked(const Bits& corralCrates, int man);
-    bool subSearchFails(const Bits& crates, int man);
+    bool corralDeadlocked(const Bits& corralCrates, int man, std::size_t budget);
+    bool subSearchFails(const Bits& crates, int man, std::size_t budget);
     void learnPattern(const Bits& crates, int man);
 
     const Level& level_;
     Reach& reach_;
     std::array<bool, BoardCells> tempWall_{};
+    std::size_t subBudget_ = 0;  // positions of one corral search at most
+    int subCrates_ = 0;          // crates of a corral searched at most
 
     // corrals: areas the man cannot reach, shut off by crates. Each area met
     // while a position is looked at gets a label of its own.

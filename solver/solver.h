@@ -56,6 +56,11 @@ struct Features {
     // rest of the room still fillable. Off: the shipped levels' rooms need
     // more positions with it
     bool roomEntrances = false;
+    // once a level's searches have looked at 100,000 positions: corrals of up
+    // to five crates searched for a way out, a thousand positions each
+    // rather than three crates and a hundred, while those searches spend no
+    // more than two positions for each of the level's own
+    bool largeCorrals = false;
     static constexpr Features classic() {
         return {.tunnels = false,
                 .goalRooms = false,
@@ -66,7 +71,8 @@ struct Features {
                 .featureSpace = false,
                 .plainFirst = false,
                 .keepLearned = false,
-                .roomEntrances = false};
+                .roomEntrances = false,
+                .largeCorrals = false};
     }
     bool operator==(const Features&) const = default;
 };

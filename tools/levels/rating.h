@@ -23,11 +23,12 @@ inline constexpr solver::Features FrozenRating{
     .plainFirst = true,
     .keepLearned = false,
     .roomEntrances = false,
+    .largeCorrals = false,
 };
 
 consteval bool ratingNamesEveryRefinement() {
     [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst,
-                                  keepLearned, roomEntrances] = FrozenRating;
+                                  keepLearned, roomEntrances, largeCorrals] = FrozenRating;
     return true;
 }
 static_assert(ratingNamesEveryRefinement());
