@@ -11,10 +11,10 @@
 // A file whose name does not end in ".tvk" is read as a collection in the
 // common text notation (the level tool's reader). --without turns one of the
 // solver's refinements off (tunnels, rooms, patterns, reach, restarts,
-// compact, features, plainfirst, learned, entrances), --plain all of them, to
-// show what each brings; --with=features and --with=entrances turn those on
-// (off by default); --nodes=N stops
-// each search after N positions, --memory=MB sets its memory.
+// compact, features, plainfirst, learned, largecorrals, entrances), --plain
+// all of them, to show what each brings; --with=features and
+// --with=entrances turn those on (off by default); --nodes=N stops each
+// search after N positions, --memory=MB sets its memory.
 //
 // A file LEVELFILE with ".certificates" for ".tvk" holds a known solution
 // for each level, one line of move digits a level: each is replayed, and the
@@ -212,7 +212,6 @@ int main(int argc, char** argv) {
         else if (a == "--without=learned") limits.features.keepLearned = false;
         else if (a == "--without=entrances") limits.features.roomEntrances = false;
         else if (a == "--with=entrances") limits.features.roomEntrances = true;
-        else if (a == "--with=largecorrals") limits.features.largeCorrals = true;
         else if (a == "--without=largecorrals") limits.features.largeCorrals = false;
         else if (a.starts_with("--memory="))
             limits.memoryBytes = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));

@@ -60,7 +60,7 @@ struct Features {
     // to five crates searched for a way out, a thousand positions each
     // rather than three crates and a hundred, while those searches spend no
     // more than two positions for each of the level's own
-    bool largeCorrals = false;
+    bool largeCorrals = true;
     static constexpr Features classic() {
         return {.tunnels = false,
                 .goalRooms = false,

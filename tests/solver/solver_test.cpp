@@ -195,7 +195,7 @@ TEST(Solver, HardCornerCases) {
         {"feature cells from the start", cycle},
         {"learned deadlocks not kept", with(&solver::Features::keepLearned, false)},
         {"an order for each door of a goal room", with(&solver::Features::roomEntrances, true)},
-        {"larger corral searches", with(&solver::Features::largeCorrals, true)},
+        {"small corral searches only", with(&solver::Features::largeCorrals, false)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
