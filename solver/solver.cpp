@@ -87,10 +87,15 @@ std::optional<Grid> levelAfter(const Grid& layout, std::string& moves) {
 // Positions the plain search gets before the goal rooms' fixed orders are
 // tried: what it solves quickly it still solves as quickly.
 constexpr std::uint64_t PlainFirst = 100000;
+// Positions, counted from the start, the search on the bound gets before the
+// feature cells take over: every level it solves within them it solves
+// exactly as before.
+constexpr std::uint64_t BoundFirst = 600000;
 
 // The fixed orders leave pushes out, so they come between two searches that
 // try them all: a short one first, and the whole one again if the orders run
-// dry without a solution.
+// dry without a solution. The feature cells, when on, come after the search
+// on the bound has had its first positions.
 Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace& ws, std::vector<std::string>& frontier) {
     bool restricted = false;
     Features whole = limits.features;
@@ -99,25 +104,39 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
     // the first positions go to the plain search: what it solves quickly it still solves as quickly
     Features plain = whole;
     plain.featureSpace = false;
+    Features bound = limits.features;
+    bound.featureSpace = false;
     Result r;
     Features last = limits.features;  // what the search that gave r left out
+    // One stage: these features until the search has expanded nodes in all
+    // or spent that share of the time, or to the end. Whether the stage's
+    // own bound stopped it, so that the next one takes over.
+    auto stage = [&](const Features& features, std::uint64_t nodes, double share) {
+        Limits part = remaining(limits, r);
+        part.features = features;
+        if (nodes != 0) {
+            const std::uint64_t upTo =
+                limits.nodes != 0 ? std::max<std::uint64_t>(1, static_cast<std::uint64_t>(share * static_cast<double>(limits.nodes)))
+                                  : nodes;
+            part.nodes = upTo > r.nodes ? upTo - r.nodes : 1;
+            part.seconds = std::max(0.0, share * limits.seconds - r.seconds);
+        }
+        Result next = runOnce(layout, mode, part, ws, restricted, &frontier);
+        next.nodes += r.nodes;
+        next.seconds += r.seconds;
+        next.memoryLimitHit |= r.memoryLimitHit;
+        r = next;
+        last = features;
+        return nodes != 0 && r.verdict == Verdict::Unknown && (limits.nodes == 0 || r.nodes < limits.nodes) &&
+               elapsedOk(r, limits);
+    };
     if (mode == Mode::Fast && limits.features.plainFirst && plain != limits.features) {
-        Limits first = limits;
-        first.features = plain;
-        first.nodes = limits.nodes != 0 ? std::max<std::uint64_t>(1, limits.nodes / 4) : PlainFirst;
-        first.seconds = limits.seconds / 4;
-        r = runOnce(layout, mode, first, ws, restricted, &frontier);
-        last = plain;
-        const bool stoppedByUs =
-            r.verdict == Verdict::Unknown && (first.nodes != limits.nodes || !r.nodeLimitHit) && elapsedOk(r, limits);
-        if (stoppedByUs) {
-            Limits next = remaining(limits, r);
-            Result second = runOnce(layout, mode, next, ws, restricted, &frontier);
-            second.nodes += r.nodes;
-            second.seconds += r.seconds;
-            second.memoryLimitHit |= r.memoryLimitHit;
-            r = second;
-            last = limits.features;
+        if (stage(plain, PlainFirst, 0.25)) {
+            if (limits.features.featureSpace && bound != plain) {
+                if (stage(bound, BoundFirst, 0.5)) stage(limits.features, 0, 1.0);
+            } else {
+                stage(limits.features, 0, 1.0);
+            }
         }
     } else {
         r = runOnce(layout, mode, limits, ws, restricted, &frontier);
@@ -125,17 +144,22 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
     // Only the whole search can prove there is none. It tries every push with
     // compact positions first (a solution fits in less memory), then, if the
     // queue runs dry again, once more with every position kept whole, by
-    // the plain search alone.
-    for (Features next = whole; r.verdict == Verdict::Unsolvable && restricted;) {
-        if (last == next) next.compact = false, next.featureSpace = false;
-        Limits rest = remaining(limits, r);
-        rest.features = next;
-        Result again = runOnce(layout, mode, rest, ws, restricted, &frontier);
-        again.nodes += r.nodes;
-        again.seconds += r.seconds;
-        again.memoryLimitHit |= r.memoryLimitHit;
-        r = again;
-        last = next;
+    // the plain search alone. The feature cells, when on, take over the
+    // compact one once it has had its first positions.
+    Features next = whole;
+    next.featureSpace = false;
+    bool cells = mode == Mode::Fast && limits.features.featureSpace;
+    while (r.verdict == Verdict::Unsolvable && restricted) {
+        if (last == next) next.compact = false;
+        if (cells && next.compact) {
+            cells = false;
+            if (stage(next, BoundFirst, 0.5)) {
+                stage(whole, 0, 1.0);
+                next.compact = false;
+            }
+            continue;
+        }
+        stage(next, 0, 1.0);
     }
     return r;
 }
