@@ -139,8 +139,6 @@ double positiveNumber(const std::string& text, const std::string& what, double h
     throw BadInput{what + " must be a number above 0 and at most " + range.str() + ": " + text};
 }
 
-GameDir* filesOfRun = nullptr;  // set by run() for the whole run
-
 // No collection or level file of ours comes near this; larger inputs are refused unread.
 constexpr std::size_t MaxInputBytes = 16u << 20;
 
@@ -174,14 +172,14 @@ std::string readStream(const std::string& given) {
     return bytes;
 }
 
-std::string readWhole(const fs::path& path) {
+std::string readWhole(GameDir& files, const fs::path& path) {
     if (isStream(path.string())) return readStream(path.string());
     // The file the user named, links followed; then read as any file of a
     // game directory: a regular file only, and no more than can be used.
     std::error_code ec;
     const fs::path real = fs::canonical(path, ec);
     if (ec) throw BadInput{"no such file: " + shown(path)};
-    const FileResult r = filesOfRun->read(real.parent_path(), real.filename().string(), MaxInputBytes);
+    const FileResult r = files.read(real.parent_path(), real.filename().string(), MaxInputBytes);
     switch (r.error) {
         case FileError::None: return r.bytes;
         case FileError::TooLarge: throw BadInput{shown(path) + " is larger than 16 MB, refused"};
@@ -194,10 +192,10 @@ std::string readWhole(const fs::path& path) {
 
 // Writes a file the safe way: the old one stays whole when anything fails.
 // Without `replace` an existing name is kept and Taken comes back.
-FileResult writeOut(const fs::path& path, const std::string& bytes, bool replace) {
+FileResult writeOut(GameDir& files, const fs::path& path, const std::string& bytes, bool replace) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const std::string name = path.filename().string();
-    return replace ? filesOfRun->write(folder, name, bytes) : filesOfRun->create(folder, name, bytes);
+    return replace ? files.write(folder, name, bytes) : files.create(folder, name, bytes);
 }
 
 bool isRecordFile(const std::string& bytes) {
@@ -217,8 +215,8 @@ struct FileLevel {
     int line = 0;  // text collections only
 };
 
-std::vector<FileLevel> loadLevels(const fs::path& path) {
-    const std::string bytes = readWhole(path);
+std::vector<FileLevel> loadLevels(GameDir& files, const fs::path& path) {
+    const std::string bytes = readWhole(files, path);
     std::vector<FileLevel> levels;
     if (isRecordFile(bytes)) {
         for (std::size_t k = 0; k + RecordSize <= bytes.size(); k += RecordSize) {
@@ -247,7 +245,9 @@ Grid pickLevel(const fs::path& path, const std::vector<FileLevel>& levels, const
     return *l.grid;
 }
 
-Grid pickLevel(const fs::path& path, const Options& o) { return pickLevel(path, loadLevels(path), o); }
+Grid pickLevel(GameDir& files, const fs::path& path, const Options& o) {
+    return pickLevel(path, loadLevels(files, path), o);
+}
 
 // The title as the part of a file name after "other.": what the player can
 // type back (spaces inside kept, none at the ends, since typed names are
@@ -280,10 +280,10 @@ std::string nameFromTitle(const std::string& title) {
     return name;
 }
 
-int cmdImport(const Options& o, std::ostream& out, std::ostream& err) {
+int cmdImport(GameDir& files, const Options& o, std::ostream& out, std::ostream& err) {
     if (o.positional.size() != 1) throw BadInput{o.positional.empty() ? "missing FILE" : "too many arguments"};
     const fs::path file = o.positional[0];
-    const std::string text = readWhole(file);
+    const std::string text = readWhole(files, file);
     const auto collection = notation::parseCollection(text);
     if (collection.error) throw BadInput{textError(file, *collection.error)};
     if (collection.levels.empty()) throw BadInput{"no levels in " + shown(file)};
@@ -320,7 +320,7 @@ int cmdImport(const Options& o, std::ostream& out, std::ostream& err) {
         }
         const fs::path target = dir / name;
         const auto record = encodeRecord(*conv.grid);
-        const FileResult written = writeOut(target, std::string(record.begin(), record.end()), force);
+        const FileResult written = writeOut(files, target, std::string(record.begin(), record.end()), force);
         if (written.error == FileError::Taken) {
             err << what << ": " << name << " exists, not overwritten (use --force)\n";
             ++skipped;
@@ -336,13 +336,13 @@ int cmdImport(const Options& o, std::ostream& out, std::ostream& err) {
     return skipped ? ExitUnsolvable : ExitOk;
 }
 
-int cmdExport(const Options& o, std::ostream& out) {
+int cmdExport(GameDir& files, const Options& o, std::ostream& out) {
     if (o.positional.size() != 1) throw BadInput{o.positional.empty() ? "missing FILE" : "too many arguments"};
-    out << notation::toText(pickLevel(o.positional[0], o));
+    out << notation::toText(pickLevel(files, o.positional[0], o));
     return ExitOk;
 }
 
-int cmdPack(const Options& o, std::ostream& out, std::ostream& err) {
+int cmdPack(GameDir& files, const Options& o, std::ostream& out, std::ostream& err) {
     if (o.positional.empty()) throw BadInput{"missing FILE"};
     if (!o.values.count("-o")) throw BadInput{"missing -o LEVELFILE"};
     const fs::path target = o.values.at("-o");
@@ -353,7 +353,7 @@ int cmdPack(const Options& o, std::ostream& out, std::ostream& err) {
     std::string bytes;
     int skipped = 0, packed = 0;
     for (const auto& name : o.positional) {
-        const auto levels = loadLevels(name);
+        const auto levels = loadLevels(files, name);
         for (std::size_t k = 0; k < levels.size(); ++k) {
             if (!levels[k].grid) {
                 err << shown(name + ": level " + std::to_string(k + 1) + " (line " + std::to_string(levels[k].line) +
@@ -369,7 +369,7 @@ int cmdPack(const Options& o, std::ostream& out, std::ostream& err) {
     }
     if (packed == 0) throw BadInput{"no level to pack"};
     if (packed > 32767) throw BadInput{"more than 32767 levels"};
-    const FileResult written = writeOut(target, bytes, force);
+    const FileResult written = writeOut(files, target, bytes, force);
     if (written.error == FileError::Taken) throw BadInput{shown(target) + " exists, not overwritten (use --force)"};
     if (!written.ok()) throw BadInput{"cannot write " + shown(target) + ": " + describe(written)};
     out << "packed " << packed << " levels into " << shown(target) << "\n";
@@ -392,10 +392,10 @@ std::string moveDigits(const std::string& moves) {
     return digits;
 }
 
-int cmdPlay(const Options& o, std::ostream& out) {
+int cmdPlay(GameDir& files, const Options& o, std::ostream& out) {
     if (o.positional.size() < 2) throw BadInput{o.positional.empty() ? "missing FILE" : "missing MOVES"};
     if (o.positional.size() > 2) throw BadInput{"too many arguments"};
-    const Grid layout = pickLevel(o.positional[0], o);
+    const Grid layout = pickLevel(files, o.positional[0], o);
     const std::string digits = moveDigits(o.positional[1]);
     PlayPosition pos = setUpPosition(layout);
     if (!pos.hasMan) throw BadInput{"the level has no man"};
@@ -518,10 +518,10 @@ int solveAll(const Options& o, const std::vector<FileLevel>& levels, std::ostrea
     }, out);
 }
 
-int cmdSolve(const Options& o, std::ostream& out) {
+int cmdSolve(GameDir& files, const Options& o, std::ostream& out) {
     if (o.positional.size() != 1) throw BadInput{o.positional.empty() ? "missing FILE" : "too many arguments"};
     // standard input can be read only once
-    const auto levels = loadLevels(o.positional[0]);
+    const auto levels = loadLevels(files, o.positional[0]);
     if (!o.values.count("-n") && levels.size() > 1) return solveAll(o, levels, out);
     const Grid layout = pickLevel(o.positional[0], levels, o);
     if (layout.count(ManStart) == 0) throw BadInput{"the level has no man"};
@@ -535,7 +535,7 @@ int cmdSolve(const Options& o, std::ostream& out) {
                 << "\nmoves: " << r.moves.size() << "\npushes: " << r.pushes << "\n"
                 << std::flush;
             if (o.values.count("-o")) {
-                const FileResult written = writeOut(o.values.at("-o"), r.moves, true);
+                const FileResult written = writeOut(files, o.values.at("-o"), r.moves, true);
                 if (!written.ok()) throw BadInput{"cannot write " + shown(o.values.at("-o")) + ": " + describe(written)};
             }
             return ExitOk;
@@ -550,9 +550,9 @@ int cmdSolve(const Options& o, std::ostream& out) {
     return ExitUnknown;
 }
 
-int cmdCheck(const Options& o, std::ostream& out) {
+int cmdCheck(GameDir& files, const Options& o, std::ostream& out) {
     if (o.positional.size() != 1) throw BadInput{o.positional.empty() ? "missing FILE" : "too many arguments"};
-    const auto levels = loadLevels(o.positional[0]);
+    const auto levels = loadLevels(files, o.positional[0]);
     const auto limits = limitsOf(o);
     return inLevelOrder(levels.size(), jobsOf(o), [&](std::size_t k) {
         LevelLine line{"level " + std::to_string(k + 1) + ": "};
@@ -584,7 +584,6 @@ int cmdCheck(const Options& o, std::ostream& out) {
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, GameDir& files) {
-    filesOfRun = &files;
     std::string command = args.empty() ? "" : args[0];
     try {
         if (command.empty() || command == "--help" || command == "-h" || command == "help") {
@@ -607,12 +606,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             out << Usage.at(command);
             return ExitOk;
         }
-        if (command == "import") return cmdImport(o, out, err);
-        if (command == "export") return cmdExport(o, out);
-        if (command == "pack") return cmdPack(o, out, err);
-        if (command == "play") return cmdPlay(o, out);
-        if (command == "solve") return cmdSolve(o, out);
-        return cmdCheck(o, out);
+        if (command == "import") return cmdImport(files, o, out, err);
+        if (command == "export") return cmdExport(files, o, out);
+        if (command == "pack") return cmdPack(files, o, out, err);
+        if (command == "play") return cmdPlay(files, o, out);
+        if (command == "solve") return cmdSolve(files, o, out);
+        return cmdCheck(files, o, out);
     } catch (const BadInput& e) {
         err << Program << (Usage.count(command) ? " " + command : "") << ": " << shown(e.message) << "\n";
     } catch (const std::exception& e) {
