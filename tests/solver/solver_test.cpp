@@ -258,6 +258,44 @@ TEST(Solver, ACorralDeadlockLearnedInOneBranchIsKnownInAnotherAndInTheNextSearch
     EXPECT_FALSE(fresh.patternDead(other, at(2, 0), at(1, 0)));
 }
 
+// Four crates that cut off a corral the man cannot enter and can never all
+// be placed, which only a search of all four shows. The small corral search
+// leaves corrals of more than three crates alone; the larger one takes them
+// once the level has needed many positions, and not before.
+TEST(Solver, LargerCorralSearchesProveAFourCrateCorralLostOnceALevelRunsLong) {
+    const Grid g = level("#########\n# @ $ . #\n# .#  . #\n#  .$ $ #\n# #$ ## #\n# #   # #\n#########\n");
+    ASSERT_EQ(levelgen::fewestPushes(g), -1);
+    solver::Level board;
+    ASSERT_TRUE(board.analyse(g, true));
+    solver::Bits crates;
+    for (int i = 0; i < BoardCells; ++i)
+        if (g.raw(i) == Crate) crates.set(i);
+    struct Case {
+        const char* name;
+        bool large;
+        std::uint64_t positionsBefore;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"small searches", false, 1000000, false},
+        {"larger searches, early in the level", true, 0, false},
+        {"larger searches, the level running long", true, 1000000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        solver::Reach reach;
+        solver::DeadlockMemory memory;
+        solver::LearnedDeadlocks learned;
+        learned.positions = c.positionsBefore;
+        solver::Deadlocks deadlocks(board, reach, memory);
+        deadlocks.start(true, &learned, c.large);
+        reach.flood(board, crates, board.manStart);
+        std::array<int, BoardCells> area{};
+        std::copy(reach.cells.begin(), reach.cells.begin() + reach.count, area.begin());
+        EXPECT_EQ(deadlocks.chooseCorral(crates, area, reach.count) == solver::CorralDeadlocked, c.lost);
+    }
+}
+
 // A packed goal room of 22 crates: pushed straight to its goals in a fixed
 // order, the crates need a few thousand positions; the plain search still
 // has not finished after several times as many.
