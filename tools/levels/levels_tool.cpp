@@ -372,7 +372,7 @@ int cmdPack(GameDir& files, const Options& o, std::ostream& out, std::ostream& e
     const FileResult written = writeOut(files, target, bytes, force);
     if (written.error == FileError::Taken) throw BadInput{shown(target) + " exists, not overwritten (use --force)"};
     if (!written.ok()) throw BadInput{"cannot write " + shown(target) + ": " + describe(written)};
-    out << "packed " << packed << " levels into " << shown(target) << "\n";
+    out << "packed " << packed << (packed == 1 ? " level into " : " levels into ") << shown(target) << "\n";
     return skipped ? ExitUnsolvable : ExitOk;
 }
 

@@ -214,7 +214,9 @@ if [ "$add_solutions" = 1 ]; then
     rm -f -- "$tmp"
   done
   exec 9<&-
-  echo "tovrik: added $added solutions to $game_dir; kept the $kept already there."
+  noun=solutions
+  [ "$added" -eq 1 ] && noun=solution
+  echo "tovrik: added $added $noun to $game_dir; kept the $kept already there."
   [ "$failed" -eq 0 ] || die "could not copy $failed solutions into $game_dir (is the disk full?)."
   exit 0
 fi
