@@ -103,5 +103,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The music's synthesizer is loaded at run time, so the computed dependencies miss it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfluidsynth3")
 # The music needs a General MIDI sound font; without one the game stays silent.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont | fluid-soundfont-gm")
+# The web pages and mail links of the Help menu and the About window open
+# through xdg-open; without it they do nothing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont | fluid-soundfont-gm, xdg-utils")
 include(CPack)
