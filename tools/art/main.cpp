@@ -52,7 +52,8 @@ bool parse(int argc, char** argv, Request& r) {
     for (const auto& extra : app.remaining())
         if (extra != "--") return false;
     if (r.help) return argc == 2;
-    const std::size_t forms = words.size() + app.count("--preview") + app.count("--sheets");
+    // An option's count is the number of its values: --sheets gives two.
+    const std::size_t forms = words.size() + (app.count("--preview") ? 1 : 0) + (app.count("--sheets") ? 1 : 0);
     if (forms != 1) return false;
     if (app.count("--preview")) r.form = Request::Preview;
     else if (app.count("--sheets")) r.form = Request::Sheets;
