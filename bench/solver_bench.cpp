@@ -12,8 +12,8 @@
 // common text notation (the level tool's reader). --without turns one of the
 // solver's refinements off (tunnels, rooms, patterns, reach, restarts,
 // compact, features, plainfirst, learned, largecorrals, entrances), --plain
-// all of them, to show what each brings; --with=features and
-// --with=entrances turn those on (off by default); --nodes=N stops each
+// all of them, to show what each brings; --with=entrances turns that one
+// on (off by default), --with=features the feature cells; --nodes=N stops each
 // search after N positions, --memory=MB sets its memory.
 //
 // A file LEVELFILE with ".certificates" for ".tvk" holds a known solution

@@ -38,11 +38,11 @@ struct Features {
     // pushes; two positions of one key are taken for one, so an empty queue
     // is searched again with every position kept whole before it counts as a proof
     bool compact = true;
-    // fast mode, after the plain search's first positions: positions filed by
-    // where they stand in a small space of features (goals packed in their
-    // plan's order, regions of the man's floor, crates out of plan, blocked
-    // doors) and taken round those cells in turn, advised pushes first
-    bool featureSpace = false;
+    // fast mode, once the search on the bound has had its first positions:
+    // positions filed by where they stand in a small space of features (goals
+    // packed in their plan's order, regions of the man's floor, crates out of
+    // plan, blocked doors) and taken round those cells in turn, advised pushes first
+    bool featureSpace = true;
     // fast mode: the plain search, every push tried, gets the first positions
     // before the refinements that leave pushes out or reorder them
     bool plainFirst = true;

@@ -193,6 +193,7 @@ TEST(Solver, HardCornerCases) {
         {"every refinement", solver::Features{}},
         {"plain search", solver::Features::classic()},
         {"feature cells from the start", cycle},
+        {"no feature cells", with(&solver::Features::featureSpace, false)},
         {"learned deadlocks not kept", with(&solver::Features::keepLearned, false)},
         {"an order for each door of a goal room", with(&solver::Features::roomEntrances, true)},
         {"small corral searches only", with(&solver::Features::largeCorrals, false)},
