@@ -133,6 +133,24 @@ grep -qx -- --error "$tmp/dialog" 2>/dev/null || fail "no error window was shown
 grep -qF "is a file, not a folder" "$tmp/dialog" 2>/dev/null || fail "the window does not say why"
 grep -qF "is a file, not a folder" <<<"$out" || fail "stderr lost the message when the window showed"
 rm -f "$tmp/fakebin/zenity"
+# xmessage shows its text as given: a long path must not push the reason past
+# the screen's edge. Only where no other dialog tool would be chosen first.
+if ! command -v zenity >/dev/null && ! command -v kdialog >/dev/null; then
+  cat >"$tmp/fakebin/xmessage" <<EOF
+#!/bin/sh
+printf '%s\n' "\$@" >"$tmp/dialog"
+EOF
+  chmod +x "$tmp/fakebin/xmessage"
+  rm -f "$tmp/dialog"
+  long_way=$tmp/$(printf 'w%.0s' {1..200})
+  mkdir -p "$long_way"
+  : >"$long_way/file"
+  XDG_DATA_HOME=$long_way/file TOVRIK_STARTED=$tmp/started PATH=$tmp/fakebin:$PATH DISPLAY=:99 \
+    timeout 20 "$prefix/bin/tovrik" >/dev/null 2>&1 </dev/null || true
+  [ "$(awk 'length > 80 { n++ } END { print n + 0 }' "$tmp/dialog" 2>/dev/null)" = 0 ] || fail "the xmessage text runs past 80 columns: $(cat "$tmp/dialog" 2>/dev/null)"
+  grep -qF "is a file, not" "$tmp/dialog" || fail "the xmessage window does not say why"
+  rm -f "$tmp/fakebin/xmessage"
+fi
 
 # --- A full data home: the level file comes first, so the game still starts. ---
 if small_tmpfs "$tmp/full" 1m; then

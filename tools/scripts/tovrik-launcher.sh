@@ -31,7 +31,8 @@ show() {
   elif command -v kdialog >/dev/null; then
     kdialog --title Tovrik "--${kind/warning/sorry}" "$text" >/dev/null 2>&1
   elif command -v xmessage >/dev/null; then
-    xmessage -center -title Tovrik -buttons OK:0 -default OK "Tovrik: $text" >/dev/null 2>&1
+    # xmessage never wraps: a long path would push the reason off the screen.
+    xmessage -center -title Tovrik -buttons OK:0 -default OK "$(printf 'Tovrik: %s\n' "$text" | fold -s -w 76)" >/dev/null 2>&1
   elif command -v notify-send >/dev/null; then
     notify-send -a Tovrik Tovrik -- "$text" >/dev/null 2>&1
   fi
