@@ -3,13 +3,17 @@
 # staged (DESTDIR=D), and the launcher finds the rest from where it lies:
 #   bin/tovrik                    the launcher, the command a player types
 #   libexec/tovrik/tovrik         the game program itself
-#   share/tovrik/                 the shipped data files
-#   share/tovrik/solutions/       the solutions add-on (tovrik --add-solutions)
+#   share/games/tovrik/           the shipped data files
+#   share/games/tovrik/solutions/ the solutions add-on (tovrik --add-solutions)
 #   share/applications, share/metainfo, share/icons, share/man, share/doc
+# The shipped files lie under games/, where Debian keeps a game's data, and so
+# apart from the player's game directory even for --prefix ~/.local, whose
+# share/ is the data home: there share/tovrik is the game directory itself,
+# which an install would write over and an uninstall empty.
 
 set(TOVRIK_APP_ID example.orvanta.Tovrik)
 set(TOVRIK_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBEXECDIR}/tovrik)
-set(TOVRIK_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/tovrik)
+set(TOVRIK_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/games/tovrik)
 
 # The launcher's way from its own folder to <dir>; an absolute <dir> stays absolute.
 function(tovrik_path_from_bindir out dir)

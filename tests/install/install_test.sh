@@ -21,20 +21,21 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 same() { cmp -s "$1" "$2"; }
 
-# start_game LAUNCHER HOME: runs the launcher with XDG folders under HOME and
-# waits until the game holds the level file of the game directory open (it
-# keeps it open from its start-up check to its end), then ends it.
+# start_game LAUNCHER HOME [DATA_HOME]: runs the launcher with XDG folders
+# under HOME (the data home HOME/data unless given) and waits until the game
+# holds the level file of the game directory open (it keeps it open from its
+# start-up check to its end), then ends it.
 start_game() {
-  local launcher=$1 home=$2 pid started=
-  mkdir -p "$home/data" "$home/config" "$home/run"
+  local launcher=$1 home=$2 data_home=${3:-$2/data} pid started=
+  mkdir -p "$data_home" "$home/config" "$home/run"
   chmod 700 "$home/run"
-  HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run \
+  HOME=$home XDG_DATA_HOME=$data_home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run \
     QT_QPA_PLATFORM=offscreen "$launcher" >"$home/out" 2>&1 &
   pid=$!
   pids+=("$pid")
   for _ in $(seq 100); do
     for fd in /proc/"$pid"/fd/*; do
-      [ "$(readlink "$fd" 2>/dev/null)" = "$home/data/tovrik/tovrik.tvk" ] && started=yes
+      [ "$(readlink "$fd" 2>/dev/null)" = "$data_home/tovrik/tovrik.tvk" ] && started=yes
     done
     [ -n "$started" ] && break
     kill -0 "$pid" 2>/dev/null || break
@@ -59,7 +60,7 @@ game_dir_matches() {
 # --- An install into a fresh prefix, chosen only now. ---
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/tovrik bin/tovrik-levels libexec/tovrik/tovrik share/tovrik/tovrik.tvk share/tovrik/tovrik.hlp \
+for f in bin/tovrik bin/tovrik-levels libexec/tovrik/tovrik share/games/tovrik/tovrik.tvk share/games/tovrik/tovrik.hlp \
   share/applications/example.orvanta.Tovrik.desktop share/metainfo/example.orvanta.Tovrik.metainfo.xml \
   share/icons/hicolor/48x48/apps/tovrik.png share/man/man6/tovrik.6.gz; do
   [ -e "$prefix/$f" ] || fail "the install lacks $f"
@@ -73,7 +74,7 @@ appstreamcli validate --no-net "$prefix/share/metainfo/example.orvanta.Tovrik.me
 player=$tmp/player
 start_game "$prefix/bin/tovrik" "$player"
 gd=$player/data/tovrik
-game_dir_matches "$prefix/share/tovrik" "$gd"
+game_dir_matches "$prefix/share/games/tovrik" "$gd"
 
 # The player changes the level file, saves a solution, makes a level of their
 # own under a name a later release will ship, and loses a sound.
@@ -86,7 +87,7 @@ rm "$gd/TVKUNDO.WAV"
 # A later release: installed over the first, with a new help, a new level
 # file and a new level of its own.
 cmake --install "$build" --prefix "$prefix" >/dev/null
-share=$prefix/share/tovrik
+share=$prefix/share/games/tovrik
 printf '<p>newer help</p>' >>"$share/tovrik.hlp"
 printf 'newer levels' >>"$share/tovrik.tvk"
 printf 'shipped' >"$share/other.bonus"
@@ -104,6 +105,20 @@ start_game "$prefix/bin/tovrik" "$player"
 same "$share/tovrik.hlp" "$gd/tovrik.hlp" || fail "the help was not updated a second time"
 same "$tmp/players-levels" "$gd/tovrik.tvk" || fail "the player's level file was touched by a later start"
 
+# --- The install for one user, --prefix ~/.local, whose share/ is the data
+# home: installing again and uninstalling leave the game directory alone. ---
+own=$tmp/own
+cmake --install "$build" --prefix "$own/.local" >/dev/null
+start_game "$own/.local/bin/tovrik" "$own" "$own/.local/share"
+own_gd=$own/.local/share/tovrik
+printf 'changed by the player' >>"$own_gd/tovrik.tvk"
+cp "$own_gd/tovrik.tvk" "$tmp/own-levels"
+cmake --install "$build" --prefix "$own/.local" >/dev/null
+same "$tmp/own-levels" "$own_gd/tovrik.tvk" || fail "installing again into ~/.local replaced the player's level file"
+xargs rm <"$build/install_manifest.txt"
+same "$tmp/own-levels" "$own_gd/tovrik.tvk" || fail "uninstalling from ~/.local removed the player's level file"
+[ -e "$own_gd/tovrik.hlp" ] || fail "uninstalling from ~/.local removed the game directory's help"
+
 # --- A staged install (DESTDIR) starts from where it was staged. ---
 stage=$tmp/stage
 DESTDIR=$stage cmake --install "$build" >/dev/null
@@ -114,7 +129,7 @@ if [ -n "$launcher" ]; then
   grep -qx "Exec=${staged_prefix#"$stage"}/bin/tovrik" "$staged_prefix/share/applications/example.orvanta.Tovrik.desktop" ||
     fail "the staged desktop entry does not name the final place of the launcher"
   start_game "$launcher" "$tmp/staged-player"
-  game_dir_matches "$staged_prefix/share/tovrik" "$tmp/staged-player/data/tovrik"
+  game_dir_matches "$staged_prefix/share/games/tovrik" "$tmp/staged-player/data/tovrik"
 fi
 
 # --- A data home the game cannot write to gives a clear message, and no game. ---

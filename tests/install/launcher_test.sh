@@ -20,7 +20,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # An installed layout around the launcher the build configured.
 prefix=$tmp/prefix
-share=$prefix/share/tovrik
+share=$prefix/share/games/tovrik
 mkdir -p "$prefix/bin" "$share/solutions" "$prefix/libexec/tovrik"
 cp "$build/install/tovrik" "$prefix/bin/tovrik"
 cp "$source_dir"/assets/data/* "$share/"
