@@ -1,7 +1,8 @@
 // The generator's command line, run as the real program: refusals are one
 // line and status 3, --time ends the search with the hardest level so far,
 // a file it cannot write is named with the reason, and progress goes only
-// to a terminal.
+// to a terminal. And both level programs on a standard output that takes
+// nothing.
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,19 @@ std::string contents(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Outcome generator(const std::string& args) {
+// Runs a program; its standard output goes to `out` when one is given.
+Outcome run(const char* program, const std::string& args, const std::string& out = "") {
     const auto dir = std::filesystem::temp_directory_path() / ("tovrik-generator-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string command = std::string("'") + TOVRIK_GENERATOR + "' " + args + " > '" + (dir / "out").string() +
-                                "' 2> '" + (dir / "err").string() + "'";
+    const std::string command = std::string("'") + program + "' " + args + " > '" +
+                                (out.empty() ? (dir / "out").string() : out) + "' 2> '" + (dir / "err").string() + "'";
     const int raw = std::system(command.c_str());
     Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, contents(dir / "out"), contents(dir / "err")};
     std::filesystem::remove_all(dir);
     return r;
 }
+
+Outcome generator(const std::string& args) { return run(TOVRIK_GENERATOR, args); }
 
 }  // namespace
 
@@ -64,5 +68,25 @@ TEST(GeneratorCommandLine, RefusesAndStopsWithOneLineEach) {
         if (c.status == 0) {
             EXPECT_NE(r.out.find("\nsolution: "), std::string::npos) << r.out;
         }
+    }
+}
+
+// A level or a solution printed into a full disk is lost: said so, and the
+// status is not 0, so that a script does not keep a cut one.
+TEST(LevelProgramsOutput, AStandardOutputThatTakesNothingIsAFailure) {
+    const std::string level = std::string("'") + TOVRIK_SOURCE_DIR + "/assets/data/tovrik.tvk'";
+    const struct {
+        const char* program;
+        std::string args;
+    } cases[] = {
+        {TOVRIK_GENERATOR, "level --size 5x4 --crates 2"},
+        {TOVRIK_LEVELS, "export " + level + " -n 1"},
+        {TOVRIK_LEVELS, "--help"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = run(c.program, c.args, "/dev/full");
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.err.find("cannot write standard output"), std::string::npos) << r.err;
     }
 }

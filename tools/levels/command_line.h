@@ -7,6 +7,10 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +80,20 @@ inline void parse(CLI::App& app, std::vector<std::string> args) {
         if (extra == "--") continue;
         throw BadOption{extra.size() > 1 && extra[0] == '-' ? "unknown option " + extra : "too many arguments"};
     }
+}
+
+// What a program printed reaches no one when standard output cannot take it
+// (a full disk, /dev/full): that is said with the reason, and the status is
+// not 0, so a script never takes a cut level or solution for a whole one.
+inline int outputWritten(const char* program, int status) {
+    errno = 0;
+    std::cout.flush();
+    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout;
+    const int error = errno;
+    if (!failed) return status;
+    std::cerr << program << ": cannot write standard output" << (error ? std::string(": ") + std::strerror(error) : "")
+              << "\n";
+    return status != 0 ? status : 3;
 }
 
 }  // namespace tovrik::commandline

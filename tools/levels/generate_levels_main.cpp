@@ -528,7 +528,9 @@ int oneLevel(GameDir& files, const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int generate(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string command = args.empty() ? "" : args[0];
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
@@ -567,3 +569,7 @@ int main(int argc, char** argv) {
     std::cerr << Usage;
     return 3;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return commandline::outputWritten("tovrik-generate-levels", generate(argc, argv)); }
