@@ -590,6 +590,22 @@ TEST_F(ToolTest, ARefusedLookupSaysWhyAndNotThatTheNameExists) {
     const ToolRun packed = tool({"pack", text, "-o", (dir / std::string(300, 'n')).string()});
     EXPECT_EQ(packed.status, 3);
     EXPECT_NE(packed.err.find("File name too long"), std::string::npos) << packed.err;
+    // a --dir that cannot be a folder, each with its own reason
+    const struct {
+        std::string dir;
+        const char* message;
+    } dirs[] = {
+        {(dir / std::string(300, 'd')).string(), "cannot use the directory"},
+        {text, "not a directory: "},
+        {text + "/sub", "Not a directory"},
+        {(dir / "missing").string(), "no such directory: "},
+    };
+    for (const auto& d : dirs) {
+        SCOPED_TRACE(d.message);
+        const ToolRun r = tool({"import", text, "--dir", d.dir});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.err.find(d.message), std::string::npos) << r.err;
+    }
 
     FaultyGameDir noSearch;
     noSearch.failAt = FileStep::Find;

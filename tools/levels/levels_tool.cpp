@@ -296,7 +296,15 @@ int cmdImport(GameDir& files, const Options& o, std::ostream& out, std::ostream&
     const std::string prefix = nameFromTitle(prefixed ? o.values.at("--prefix") : stem);
     const fs::path dir = o.values.count("--dir") ? fs::path(o.values.at("--dir")) : fs::path(".");
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) throw BadInput{"no such directory: " + shown(dir)};
+    const fs::file_status found = fs::status(dir, ec);
+    if (!fs::is_directory(found)) {
+        // "no such" only when nothing has that name: a name too long, a way
+        // without search permission or a file there say so
+        if (fs::exists(found)) throw BadInput{"not a directory: " + shown(dir)};
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            throw BadInput{"cannot use the directory " + shown(dir) + ": " + ec.message()};
+        throw BadInput{"no such directory: " + shown(dir)};
+    }
     const bool force = o.flags.count("--force") > 0;
     int skipped = 0;
     std::set<std::string> taken;  // names given in this run: two levels never share a file
