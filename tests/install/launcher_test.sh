@@ -52,6 +52,11 @@ small_tmpfs() {
   mounts+=("$1")
 }
 
+# --- --help is the usage: no game directory made, no game started. ---
+launch "$tmp/asks" --help
+[ "$rc" -eq 0 ] && grep -q '^usage: tovrik ' <<<"$out" || fail "--help ended with $rc and said: $out"
+[ -z "$started" ] && [ ! -e "$tmp/asks" ] || fail "--help started the game or made its directory"
+
 # --- The solutions add-on: only what is missing, the player's kept. ---
 home=$tmp/player
 mkdir -p "$home/tovrik"

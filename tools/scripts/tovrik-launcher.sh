@@ -4,6 +4,7 @@
 #   tovrik                   prepares the game directory and starts the game
 #   tovrik --add-solutions   brings the shipped solutions of the levels into
 #                            the game directory, keeping every one already there
+#   tovrik --help            prints the usage
 #
 # The game works in the folder it is started in, which must hold the level
 # file. This prepares the player's own game directory, brings in the files
@@ -41,6 +42,19 @@ show() {
 die() { show "$*" error; exit 1; }
 warnings=()
 warn() { warnings+=("$*"); }
+
+# A player who asks for help gets the usage, not a game started anyway.
+case ${1:-} in
+  -h | --help)
+    cat <<'EOF'
+usage: tovrik                  prepare your game directory and start the game
+       tovrik --add-solutions  bring the solutions of the 100 levels into it,
+                               keeping every solution you have; the game is not started
+Press F1 in the game for its help; man tovrik tells more.
+EOF
+    exit 0
+    ;;
+esac
 
 # The shipped data and the game program lie at fixed places relative to this
 # script, so the install can be moved as a whole (prefix or DESTDIR).
