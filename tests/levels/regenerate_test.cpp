@@ -23,7 +23,7 @@ namespace {
 const std::filesystem::path Source = TOVRIK_SOURCE_DIR;
 
 // Tiers made again here: the first 30 levels, in well under a minute.
-constexpr int CheckedTiers = 2;
+constexpr int CheckedTiers = 3;
 
 std::string contents(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "model/step_rules.h"
 #include "solver/solver.h"
 #include "tools/levels/level_gen.h"
+#include "tools/levels/level_metrics.h"
 
 using namespace tovrik;
 
@@ -27,15 +29,31 @@ const std::filesystem::path Source = TOVRIK_SOURCE_DIR;
 
 // What the set must hold to play as designed.
 constexpr double MinMedianGoalsTogether = 0.8;  // share of a level's goals beside another goal
-constexpr int WideLevels = 20;                  // of the last levels, most this wide or this high
-constexpr int WideCols = 16, WideRows = 12;     // (a puzzle that is compact by nature may stay small)
-constexpr double MinWideShare = 0.8;
-constexpr int LowWalkLevels = 25;               // the last levels, walking at most this much a push
-constexpr double MaxWalkPerPush = 4.0;
-constexpr int HardLevels = 25;                  // the last levels, each needing this many positions
-constexpr std::uint64_t HardNodes = 5000;       // of the fast search,
-constexpr int HardestLevels = 10;               // and this many of all levels more than
-constexpr std::uint64_t HardestNodes = 100000;
+constexpr double MaxOneGoalGroupShare = 0.7;    // of the levels, those whose goals form one group
+constexpr double MinMirroredGoalsShare = 0.75;  // of the levels whose walls mirror, those whose goals do too
+constexpr int VariedFrom = 51;                  // from this level on, no outline (box round the walls)
+constexpr int MaxLevelsPerOutline = 6;          // used by more levels than this
+constexpr int LastLevels = 25;                  // the last levels: floor cells, median at least
+constexpr int MinMedianLastFloor = 80;
+constexpr int MaxWalkPerPushLast = 4;           // and steps of walking a push at most
+constexpr int MinLargeLevels = 5;               // levels the size of large classics,
+constexpr int LargeFloor = 110, LargeCrates = 10;  // this much floor and this many crates,
+constexpr int MaxWalkPerPushLarge = 6;          // where the man crosses a hall between crates
+constexpr std::size_t MaxSteps = 700;           // a stored solution's steps at most
+constexpr double DeadFloorShare = 0.1;          // floor the stored solution never touches,
+constexpr int MaxDeadFloorLevels = 5;           // in this many levels at most
+constexpr double MaxSharedFloor = 0.85;         // two levels lying this much on each other are one
+constexpr int FreeLevels = 10;                  // after the first levels, a level whose fewest pushes
+constexpr double StraightHomeMargin = 0.05;     // are within this of pushing straight home
+constexpr int MaxNothingToFind = 3;             // has nothing to find: this many at most
+constexpr double MinLastTenOverThirties = 1.5;  // median pushes of the last ten over those of 31-40
+constexpr double MaxTenOverTen = 2.0;           // median pushes of a ten over the ten before at most
+constexpr double MaxOverNeighbours = 2.0;       // a level's pushes over its neighbours' mean at most
+// The exact search's budget, in positions: within it every stored solution
+// is proved to have the fewest pushes, but for these large levels, where the
+// fast search and the generator's own search found them instead.
+constexpr std::uint64_t ExactBudget = 3000000;
+const std::set<int> FewestNotProved = {};
 
 std::vector<Grid> shippedLevels() {
     LevelFile file;
@@ -71,7 +89,12 @@ std::string storedSolution(int n) {
 }
 
 bool isCrate(std::int16_t v) { return v == Crate || v == CrateOnGoal; }
-bool isGoal(std::int16_t v) { return v == Goal || v == CrateOnGoal; }
+
+int floorCells(const Grid& layout) {
+    int n = 0;
+    for (int i = 0; i < BoardCells; ++i) n += layout.raw(i) >= Floor;
+    return n;
+}
 
 // What replaying the stored solution shows: its pushes, and whether every
 // crate of the level was pushed at least once.
@@ -158,7 +181,7 @@ TEST(ShippedLevels, StoredSolutionsSolveEveryLevel) {
         const auto moves = readSolutionFile(Source / "assets/solutions" / ("tvksol." + std::to_string(n)));
         ASSERT_TRUE(moves.has_value());
         EXPECT_GE(moves->size(), 10u);
-        EXPECT_LE(moves->size(), 400u);
+        EXPECT_LE(moves->size(), MaxSteps);
         PlayPosition pos = setUpPosition(layout);
         for (std::size_t i = 0; i < moves->size(); ++i) {
             ASSERT_TRUE(playMove(pos, (*moves)[i])) << "move " << i + 1 << " refused";
@@ -171,87 +194,138 @@ TEST(ShippedLevels, StoredSolutionsSolveEveryLevel) {
     }
 }
 
-TEST(ShippedLevels, GoalsStandTogetherInGoalRooms) {
+TEST(ShippedLevels, GoalsStandTogetherInSeveralGroupsAndMirrorTheWalls) {
     std::vector<double> together;
-    int n = 0;
+    int n = 0, oneGroup = 0, mirroredWalls = 0, mirroredGoals = 0;
     for (const Grid& layout : shippedLevels()) {
         ++n;
-        int goals = 0, beside = 0;
+        together.push_back(levelgen::goalsTogether(layout));
+        oneGroup += levelgen::goalGroups(layout) == 1;
+        const auto m = levelgen::mirroring(layout);
+        mirroredWalls += m.walls, mirroredGoals += m.goals;
+        // a crate on its goal with wall all round is no part of the puzzle
         for (int r = 0; r < BoardRows; ++r)
             for (int c = 0; c < BoardCols; ++c) {
-                if (!isGoal(layout.at(c, r))) continue;
-                ++goals;
-                bool near = false;
+                if (layout.at(c, r) != CrateOnGoal) continue;
+                int walls = 0;
                 for (const auto& d : {Left, Up, Right, Down})
-                    near |= Grid::inside(c + d.dc, r + d.dr) && isGoal(layout.at(c + d.dc, r + d.dr));
-                beside += near;
-                // a crate on its goal with wall all round is no part of the puzzle
-                if (layout.at(c, r) == CrateOnGoal) {
-                    int walls = 0;
-                    for (const auto& d : {Left, Up, Right, Down})
-                        walls += !Grid::inside(c + d.dc, r + d.dr) || layout.at(c + d.dc, r + d.dr) == Wall;
-                    EXPECT_LT(walls, 4) << "level " << n << ": crate walled in on its goal at " << c << "," << r;
-                }
+                    walls += !Grid::inside(c + d.dc, r + d.dr) || layout.at(c + d.dc, r + d.dr) == Wall;
+                EXPECT_LT(walls, 4) << "level " << n << ": crate walled in on its goal at " << c << "," << r;
             }
-        together.push_back(goals ? static_cast<double>(beside) / goals : 0.0);
     }
     ASSERT_FALSE(together.empty());
     std::nth_element(together.begin(), together.begin() + static_cast<long>(together.size() / 2), together.end());
     EXPECT_GE(together[together.size() / 2], MinMedianGoalsTogether);
+    EXPECT_LE(oneGroup, MaxOneGoalGroupShare * n) << "levels with all goals in one group";
+    EXPECT_GE(mirroredGoals, MinMirroredGoalsShare * mirroredWalls) << "of " << mirroredWalls << " mirrored levels";
 }
 
-TEST(ShippedLevels, LateLevelsUseTheBoardWithLittleWalking) {
+TEST(ShippedLevels, LevelsUseTheBoardInShapesOfTheirOwnWithLittleWalking) {
     const auto levels = shippedLevels();
     const int count = static_cast<int>(levels.size());
-    int wide = 0;
+    std::map<std::pair<int, int>, int> outlines;
+    std::vector<int> lastFloor;
+    int large = 0, dead = 0;
     for (int n = 1; n <= count; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         const Grid& layout = levels[static_cast<std::size_t>(n - 1)];
-        const Replayed r = replay(layout, storedSolution(n));
+        const std::string moves = storedSolution(n);
+        const Replayed r = replay(layout, moves);
         EXPECT_TRUE(r.everyCrateMoved) << "a crate the solution never pushes";
-        if (n > count - LowWalkLevels) {
-            EXPECT_LE(r.steps - r.pushes, MaxWalkPerPush * r.pushes) << r.steps << " steps for " << r.pushes << " pushes";
+        const int floor = floorCells(layout);
+        const bool isLarge = floor >= LargeFloor && layout.count(Crate) + layout.count(CrateOnGoal) >= LargeCrates;
+        if (n > count - LastLevels) {
+            EXPECT_LE(r.steps - r.pushes, (isLarge ? MaxWalkPerPushLarge : MaxWalkPerPushLast) * r.pushes)
+                << r.steps << " steps for " << r.pushes << " pushes";
+            lastFloor.push_back(floor);
         }
-        if (n > count - WideLevels) {
-            int c0 = BoardCols, c1 = -1, r0 = BoardRows, r1 = -1;
-            for (int row = 0; row < BoardRows; ++row)
-                for (int c = 0; c < BoardCols; ++c)
-                    if (layout.at(c, row) != Outside)
-                        c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, row), r1 = std::max(r1, row);
-            wide += c1 - c0 + 1 >= WideCols || r1 - r0 + 1 >= WideRows;
-        }
+        if (n >= VariedFrom) ++outlines[levelgen::outlineSize(layout)];
+        large += isLarge;
+        dead += levelgen::untouchedFloorShare(layout, moves) > DeadFloorShare;
     }
-    EXPECT_GE(wide, MinWideShare * WideLevels);
+    for (const auto& [size, levelsOfIt] : outlines)
+        EXPECT_LE(levelsOfIt, MaxLevelsPerOutline) << "outline " << size.first << " x " << size.second;
+    ASSERT_FALSE(lastFloor.empty());
+    std::nth_element(lastFloor.begin(), lastFloor.begin() + static_cast<long>(lastFloor.size() / 2), lastFloor.end());
+    EXPECT_GE(lastFloor[lastFloor.size() / 2], MinMedianLastFloor);
+    EXPECT_GE(large, MinLargeLevels);
+    EXPECT_LE(dead, MaxDeadFloorLevels) << "levels whose solution leaves floor untouched";
 }
 
-// The solver's own searches: the exact one, every refinement on, agrees
-// that each stored solution has the fewest pushes, and the fast one needs
-// many positions for the last levels, counted in the search the generator
-// picked them by. Its counts move when that search changes: the thresholds
-// hold for the generator of this tree.
-TEST(ShippedLevels, StoredSolutionsHaveTheFewestPushesAndDifficultyRises) {
+TEST(ShippedLevels, NoTwoLevelsAreNearCopies) {
+    const auto levels = shippedLevels();
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        for (std::size_t j = i + 1; j < levels.size(); ++j) {
+            SCOPED_TRACE("levels " + std::to_string(i + 1) + " and " + std::to_string(j + 1));
+            EXPECT_FALSE(levelgen::sameWalls(levels[i], levels[j]));
+            EXPECT_LT(levelgen::sharedFloor(levels[i], levels[j]), MaxSharedFloor);
+        }
+}
+
+namespace {
+
+// Median pushes of the stored solutions of levels first..last, from 1.
+double medianPushes(const std::vector<int>& pushes, int first, int last) {
+    std::vector<int> part(pushes.begin() + first - 1, pushes.begin() + last);
+    std::sort(part.begin(), part.end());
+    const std::size_t m = part.size() / 2;
+    return part.size() % 2 ? part[m] : (part[m - 1] + part[m]) / 2.0;
+}
+
+}  // namespace
+
+TEST(ShippedLevels, EachLevelHasSomethingToFindAndPushesRiseWithoutCliffs) {
     const auto levels = shippedLevels();
     const int count = static_cast<int>(levels.size());
-    ASSERT_GT(count, HardLevels);
+    ASSERT_EQ(count % 10, 0);
+    std::vector<int> pushes;
+    int nothingToFind = 0;
+    std::string which;
+    for (int n = 1; n <= count; ++n) {
+        const auto feel = levelgen::playFeel(levels[static_cast<std::size_t>(n - 1)], storedSolution(n));
+        pushes.push_back(feel.pushes);
+        if (n > FreeLevels && feel.pushes <= (1.0 + StraightHomeMargin) * feel.bound) {
+            ++nothingToFind;
+            which += " " + std::to_string(n);
+        }
+    }
+    EXPECT_LE(nothingToFind, MaxNothingToFind) << "levels whose crates go straight home:" << which;
+    EXPECT_GE(medianPushes(pushes, count - 9, count), MinLastTenOverThirties * medianPushes(pushes, 31, 40));
+    for (int ten = 11; ten + 9 <= count; ten += 10)
+        EXPECT_LE(medianPushes(pushes, ten, ten + 9), MaxTenOverTen * medianPushes(pushes, ten - 10, ten - 1))
+            << "levels " << ten << " to " << ten + 9;
+    for (int n = 2; n < count; ++n) {
+        const double around = (pushes[static_cast<std::size_t>(n - 2)] + pushes[static_cast<std::size_t>(n)]) / 2.0;
+        EXPECT_LE(pushes[static_cast<std::size_t>(n - 1)], MaxOverNeighbours * around) << "level " << n;
+    }
+}
+
+// The solver's exact search, every refinement on, agrees that each stored
+// solution has the fewest pushes; where it cannot finish on a large level,
+// the fast search finds no fewer than the stored solution has.
+TEST(ShippedLevels, StoredSolutionsHaveTheFewestPushes) {
+    const auto levels = shippedLevels();
+    const int count = static_cast<int>(levels.size());
     std::vector<solver::Result> best(levels.size()), fast(levels.size());
-    const solver::Limits limits{600.0, std::size_t{1} << 30, 0};
     inParallel(count, [&](int k) {
         const Grid& level = levels[static_cast<std::size_t>(k)];
-        best[static_cast<std::size_t>(k)] = solver::solve(level, solver::Mode::PushOptimal, limits);
-        fast[static_cast<std::size_t>(k)] = levelgen::scoringSearch(level, solver::Mode::Fast, limits);
+        const solver::Limits exact{600.0, std::size_t{1} << 30, ExactBudget};
+        best[static_cast<std::size_t>(k)] = solver::solve(level, solver::Mode::PushOptimal, exact);
+        if (FewestNotProved.count(k + 1))
+            fast[static_cast<std::size_t>(k)] = levelgen::scoringSearch(level, solver::Mode::Fast, {600.0});
     });
-    int hardest = 0;
     for (int n = 1; n <= count; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
+        const int stored = replay(levels[static_cast<std::size_t>(n - 1)], storedSolution(n)).pushes;
         const auto& b = best[static_cast<std::size_t>(n - 1)];
-        const auto& f = fast[static_cast<std::size_t>(n - 1)];
-        ASSERT_EQ(b.verdict, solver::Verdict::Solved);
-        EXPECT_EQ(replay(levels[static_cast<std::size_t>(n - 1)], storedSolution(n)).pushes, b.pushes);
-        ASSERT_EQ(f.verdict, solver::Verdict::Solved);
-        if (n > count - HardLevels) {
-            EXPECT_GE(f.nodes, HardNodes);
+        if (!FewestNotProved.count(n)) {
+            ASSERT_EQ(b.verdict, solver::Verdict::Solved);
+            EXPECT_EQ(stored, b.pushes);
+            continue;
         }
-        hardest += f.nodes > HardestNodes;
+        EXPECT_NE(b.verdict, solver::Verdict::Solved) << "proved now: take it off the list";
+        const auto& f = fast[static_cast<std::size_t>(n - 1)];
+        ASSERT_EQ(f.verdict, solver::Verdict::Solved);
+        EXPECT_LE(stored, f.pushes);
     }
-    EXPECT_GE(hardest, HardestLevels);
 }

@@ -32,6 +32,7 @@
 #include "solver/solver.h"
 #include "tools/levels/command_line.h"
 #include "tools/levels/level_gen.h"
+#include "tools/levels/level_metrics.h"
 #include "tools/levels/notation.h"
 
 using namespace tovrik;
@@ -39,6 +40,9 @@ using levelgen::GeneratedLevel;
 using levelgen::RoomShape;
 
 namespace {
+
+// Two levels whose floors mostly lie on each other are one level twice.
+constexpr double MaxSharedFloor = 0.85;
 
 // A generated level with what the solver made of it.
 struct Candidate {
@@ -49,6 +53,7 @@ struct Candidate {
     bool optimal = false;     // the push-optimal search finished
     bool storedFewest = false;  // the stored solution has as few pushes as it found
     std::uint64_t fastNodes = 0, optimalNodes = 0;  // positions each mode expanded
+    levelgen::PlayFeel feel;  // of the stored solution
     double score = 0;
 };
 
@@ -67,70 +72,15 @@ struct Tier {
     int maxUnused = 0;       // cells at most in one patch of floor the solution never crosses, 0 for any
     int choices = 1;         // starts tried in each room, the hardest for the fast search kept
     int attemptsPerLevel = 60;  // rooms made at most for each candidate wanted
+    // the fewest pushes as the backward search proved them, where the exact
+    // search runs out of positions first on a large level
+    bool fewestByPulls = false;
+    double minBeyond = 0;  // pushes beyond the straight-home bound, as a share of it, at least
+    int minFloor = 0;      // floor cells at least
+    // large levels whose fewest pushes the exact search may not prove: the
+    // fewer of the backward search's and the fast search's are stored
+    bool largeUnproved = false;
 };
-
-// What of the level's floor the man or a crate crosses in the solution: the
-// share of it, and the largest patch of floor it never crosses.
-struct FloorUse {
-    double share = 0;
-    int largestUnused = 0;
-};
-
-FloorUse floorUse(const Grid& layout, const std::string& moves) {
-    std::array<bool, BoardCells> used{};
-    PlayPosition pos = setUpPosition(layout);
-    auto mark = [&] {
-        used[static_cast<std::size_t>(pos.manCol + BoardCols * pos.manRow)] = true;
-        for (int i = 0; i < BoardCells; ++i)
-            if (pos.board.raw(i) == Crate || pos.board.raw(i) == CrateOnGoal) used[static_cast<std::size_t>(i)] = true;
-    };
-    mark();
-    for (char ch : moves) {
-        playMove(pos, ch);
-        mark();
-    }
-    FloorUse u;
-    int floor = 0, crossed = 0;
-    for (int i = 0; i < BoardCells; ++i)
-        if (layout.raw(i) >= Floor) ++floor, crossed += used[static_cast<std::size_t>(i)];
-    u.share = floor ? static_cast<double>(crossed) / floor : 0.0;
-    std::array<bool, BoardCells> seen{};
-    for (int s = 0; s < BoardCells; ++s) {
-        if (layout.raw(s) < Floor || used[static_cast<std::size_t>(s)] || seen[static_cast<std::size_t>(s)]) continue;
-        std::vector<int> patch{s};
-        seen[static_cast<std::size_t>(s)] = true;
-        for (std::size_t q = 0; q < patch.size(); ++q) {
-            const int c = patch[q] % BoardCols, r = patch[q] / BoardCols;
-            for (const auto& d : {Left, Up, Right, Down}) {
-                if (!Grid::inside(c + d.dc, r + d.dr)) continue;
-                const auto n = static_cast<std::size_t>(c + d.dc + BoardCols * (r + d.dr));
-                if (layout.raw(static_cast<int>(n)) < Floor || used[n] || seen[n]) continue;
-                seen[n] = true;
-                patch.push_back(static_cast<int>(n));
-            }
-        }
-        u.largestUnused = std::max(u.largestUnused, static_cast<int>(patch.size()));
-    }
-    return u;
-}
-
-// Pushes of a solution, and how often it turns from one crate to another.
-void countPushes(const Grid& layout, const std::string& moves, int& pushes, int& changes) {
-    PlayPosition pos = setUpPosition(layout);
-    pushes = changes = 0;
-    int last = -1;
-    for (char ch : moves) {
-        const auto dir = directionForDigit(ch);
-        const int c = pos.manCol + dir->dc, r = pos.manRow + dir->dr;
-        const auto before = pos.board.at(c, r);
-        playMove(pos, ch);
-        if (before == Crate || before == CrateOnGoal) {
-            ++pushes;
-            if (c + BoardCols * r != last) ++changes;
-            last = (c + dir->dc) + BoardCols * (r + dir->dr);
-        }
-    }
-}
 
 // The fast search's positions for each of the levels one room gave, and the
 // one that needs most: the start the player will find hardest.
@@ -146,7 +96,7 @@ std::optional<std::pair<GeneratedLevel, solver::Result>> hardestOf(std::vector<G
 }
 
 Candidate measure(GeneratedLevel g, const solver::Result& fast, std::uint64_t solverNodes, int maxSteps,
-                  std::uint64_t minFastNodes) {
+                  std::uint64_t minFastNodes, bool fewestByPulls, bool largeUnproved) {
     Candidate c;
     const solver::Limits limits{1e9, std::size_t{512} << 20, solverNodes};
     // a level too easy for its tier is not worth the slower search
@@ -160,15 +110,32 @@ Candidate measure(GeneratedLevel g, const solver::Result& fast, std::uint64_t so
     if (c.optimal && best.moves.size() >= 10 && static_cast<int>(best.moves.size()) <= maxSteps &&
         solves(g.layout, best.moves))
         c.moves = best.moves;
-    countPushes(g.layout, c.moves, c.pushes, c.crateChanges);
-    c.storedFewest = c.optimal && c.pushes == best.pushes;
+    // where the exact search cannot finish, the fewer pushes of the pulls'
+    // solution and the fast search's
+    const bool fastFewer = !c.optimal && largeUnproved && fast.verdict == solver::Verdict::Solved &&
+                           static_cast<int>(fast.moves.size()) <= maxSteps && fast.pushes < g.pushes &&
+                           solves(g.layout, fast.moves);
+    if (fastFewer) c.moves = fast.moves;
+    c.feel = levelgen::playFeel(g.layout, c.moves);
+    c.pushes = c.feel.pushes;
+    c.crateChanges = c.feel.crateSwitches;
+    c.storedFewest = c.optimal ? c.pushes == best.pushes : largeUnproved || (fewestByPulls && g.fewest && c.pushes == g.pushes);
     c.level = std::move(g);
     return c;
 }
 
-// Difficulty as a player meets it: the pushes needed, how often he must turn
-// to another crate, and how hard the solver had to look.
+// Difficulty as a player meets it: the pushes needed, what they go beyond
+// pushing each crate straight home, how often he must turn to another crate,
+// how many crates must first go out of the way, and a little of how hard the
+// solver had to look.
 double playScore(const Candidate& c) {
+    return c.pushes + 3.0 * std::max(0, c.feel.beyondBound()) + 2.0 * c.feel.crateSwitches + 4.0 * c.feel.cratesAway +
+           2.0 * std::log2(1.0 + static_cast<double>(c.fastNodes)) + std::log2(1.0 + static_cast<double>(c.optimalNodes));
+}
+
+// The first ten levels are ordered as they always were: by pushes, crate
+// changes and the solver's positions alone.
+double firstLevelsScore(const Candidate& c) {
     return c.pushes + 2.0 * c.crateChanges + 4.0 * std::log2(1.0 + static_cast<double>(c.fastNodes)) +
            2.0 * std::log2(1.0 + static_cast<double>(c.optimalNodes));
 }
@@ -202,8 +169,25 @@ std::string shapeKey(const Grid& g) {
     return best;
 }
 
-std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*score)(const Candidate&),
-                                std::set<std::string>& seen) {
+// Levels already taken, against which a new one must not be a near-copy: the
+// same walls turned or mirrored, or most of its floor the same. Null for any.
+struct Taken {
+    std::set<std::string> keys;
+    std::vector<Grid> layouts;
+    bool checkLikeness = true;
+
+    bool admit(const Grid& g) {
+        if (keys.count(shapeKey(g))) return false;
+        if (checkLikeness)
+            for (const Grid& other : layouts)
+                if (levelgen::sameWalls(g, other) || levelgen::sharedFloor(g, other) >= MaxSharedFloor) return false;
+        keys.insert(shapeKey(g));
+        layouts.push_back(g);
+        return true;
+    }
+};
+
+std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*score)(const Candidate&), Taken& seen) {
     std::vector<Candidate> pool;
     const int wanted = t.count * t.tries;
     // why candidates were let go: too easy, not the fewest pushes, too much
@@ -239,16 +223,25 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                         continue;
                     }
                     auto c = measure(std::move(hardest->first), hardest->second, t.solverNodes, t.maxSteps,
-                                     t.minFastNodes);
+                                     t.minFastNodes, t.fewestByPulls, t.largeUnproved);
                     if (t.needFewest && !c.storedFewest) {
                         ++refused[1];
                         continue;
                     }
-                    const FloorUse use = floorUse(c.level.layout, c.moves);
+                    const double untouched = levelgen::untouchedFloorShare(c.level.layout, c.moves);
                     if ((t.maxWalk > 0 && static_cast<double>(c.moves.size() - static_cast<std::size_t>(c.pushes)) >
                                               t.maxWalk * c.pushes) ||
-                        use.share < t.minFloorUse || (t.maxUnused > 0 && use.largestUnused > t.maxUnused)) {
+                        1.0 - untouched < t.minFloorUse ||
+                        (t.maxUnused > 0 && levelgen::largestUntouchedPatch(c.level.layout, c.moves) > t.maxUnused)) {
                         ++refused[2];
+                        continue;
+                    }
+                    // nothing to find, too small, or goals that break the mirror they were made to keep
+                    int floor = 0;
+                    for (int i = 0; i < BoardCells; ++i) floor += c.level.layout.raw(i) >= Floor;
+                    if (c.feel.beyondBound() < t.minBeyond * c.feel.bound || floor < t.minFloor ||
+                        (shape.mirroredGoals && !levelgen::mirroring(c.level.layout).goals)) {
+                        ++refused[0];
                         continue;
                     }
                     results[static_cast<std::size_t>(j)] = std::move(c);
@@ -260,7 +253,8 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
             c->score = score(*c);
             pool.push_back(std::move(*c));
         }
-        std::cerr << "\r" << first + batch << " rooms, " << pool.size() << " of " << wanted << " candidates" << std::flush;
+        std::cerr << "\r" << first + batch << " rooms, " << pool.size() << " of " << wanted << " candidates (let go "
+                  << refused[0] << " " << refused[1] << " " << refused[2] << " " << refused[3] << ")" << std::flush;
     }
     std::cerr << "\ncandidates " << pool.size() << ", let go: easy " << refused[0] << ", not fewest " << refused[1]
               << ", walking " << refused[2] << ", none of the right length " << refused[3] << "\n";
@@ -268,7 +262,7 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
     std::vector<Candidate> taken;
     const std::size_t from = t.hardestFirst ? 0 : pool.size() / 3;
     for (std::size_t i = from; i < pool.size() && static_cast<int>(taken.size()) < t.count; ++i) {
-        if (!seen.insert(shapeKey(pool[i].level.layout)).second) continue;
+        if (!seen.admit(pool[i].level.layout)) continue;
         taken.push_back(pool[i]);
     }
     std::stable_sort(taken.begin(), taken.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
@@ -296,7 +290,7 @@ bool writeLevelFile(GameDir& files, const std::filesystem::path& path, const std
 
 void printLevel(std::size_t n, const Candidate& c) {
     std::printf("level %3zu: crates %2d, pushes %3d%s, steps %3zu, crate changes %2d, solver nodes %llu + %llu, score %.1f\n",
-                n, c.level.crates, c.pushes, c.optimal ? " (fewest)" : "", c.moves.size(), c.crateChanges,
+                n, c.level.crates, c.pushes, c.optimal ? " (fewest)" : " (not proved)", c.moves.size(), c.crateChanges,
                 static_cast<unsigned long long>(c.fastNodes), static_cast<unsigned long long>(c.optimalNodes), c.score);
 }
 
@@ -322,34 +316,71 @@ std::vector<Tier> shippedTiers() {
         r.deepestAllOff = true;
         return r;
     };
+    // from level 11 on: rooms of many layouts, goals in one or two rooms, in
+    // pockets or along a wall, a mirrored room with its goals mirrored too,
+    // and every start one the crates cannot simply be pushed home from
+    using levelgen::RoomLayout;
+    auto made = [&](int w, int h, int k, RoomLayout layout, GoalStyle goals, bool mirrored, int rounds = 1) {
+        RoomShape r = far(w, h, k, mirrored);
+        r.rounds = rounds;
+        r.keepAllFloor = false;
+        r.layout = layout, r.goals = goals, r.mirroredGoals = mirrored;
+        r.minBeyond = 0.1;
+        return r;
+    };
+    const auto Pieces = RoomLayout::Pieces, Doors = RoomLayout::Doors, Corridor = RoomLayout::Corridor,
+               Pillars = RoomLayout::Pillars;
+    const auto One = GoalStyle::Room, Two = GoalStyle::TwoRooms, Pockets = GoalStyle::Pockets,
+               Wall = GoalStyle::AlongWall;
     return {
         {10, 3, {room(5, 3, 1, false), room(5, 4, 2, false), room(6, 4, 2, true), room(6, 5, 3, false)},
          false, 10, 120, 60000, 20000, true, 5.0, 0, 0.6},
-        {20, 4, {room(8, 5, 3, true), room(8, 6, 4, false), room(9, 6, 4, true), room(9, 5, 4, false)},
-         true, 20, 250, 60000, 40000, true, 5.0, 50, 0.6},
-        {20, 4, {room(10, 6, 4, true), room(10, 7, 5, false), room(11, 7, 5, true), room(10, 8, 5, false)},
-         true, 30, 350, 40000, 80000, true, 4.5, 300, 0.6, 6},
-        // from here on every room is searched backwards to its end where it
-        // can be, so a start is among the farthest from the goals, and of a
-        // few such starts the one the fast search finds hardest is kept
-        {25, 2, {far(11, 6, 6, true), far(12, 6, 6, false), far(12, 5, 7, true), far(11, 7, 6, false)},
-         true, 30, 400, 300000, 1000000, true, 4.0, 1000, 0.6, 6, 2},
-        {15, 2, {far(14, 5, 8, true), far(14, 6, 8, true), far(14, 5, 7, true), far(14, 6, 8, false)},
-         true, 40, 400, 300000, 2000000, true, 4.0, 5000, 0.6, 6, 2, 200},
-        {10, 1, {far(14, 5, 9, true), far(14, 6, 9, true), far(14, 5, 9, true), far(14, 5, 8, true)},
-         true, 40, 400, 300000, 3000000, true, 4.0, 100001, 0.6, 6, 3, 2000},
+        {10, 3, {made(6, 5, 3, Pieces, Two, false), made(7, 4, 2, Doors, One, false), made(7, 5, 3, Pillars, Pockets, false),
+                 made(7, 5, 3, Corridor, One, true), made(6, 5, 2, Pieces, Two, true), made(8, 5, 3, Doors, Wall, false)},
+         false, 15, 150, 40000, 40000, true, 5.0, 0, 0.9, 0, 4, 60, false, 0.06},
+        {10, 3, {made(7, 5, 3, Pieces, Two, false), made(8, 5, 3, Doors, One, false), made(8, 6, 4, Pillars, Pockets, false),
+                 made(9, 5, 3, Corridor, One, true), made(8, 6, 4, Pieces, Two, true), made(9, 6, 3, Doors, Wall, false)},
+         false, 20, 250, 60000, 40000, true, 5.0, 30, 0.9, 0, 4, 60, false, 0.06},
+        {20, 3, {made(9, 7, 4, Doors, Two, false), made(11, 7, 5, Pillars, One, true), made(10, 7, 4, Corridor, Pockets, false),
+                 made(10, 6, 4, Pieces, Two, true), made(11, 7, 5, Doors, Wall, false), made(10, 8, 5, Corridor, One, false)},
+         false, 30, 350, 60000, 200000, true, 4.5, 100, 0.9, 0, 4, 60, false, 0.06},
+        // the large rooms are searched backwards in rounds, each on from the
+        // start the last one chose, and the exact search proves the fewest pushes
+        {25, 2, {made(12, 8, 6, Doors, Two, true, 2), made(13, 8, 7, Pieces, One, true, 2),
+                 made(12, 9, 6, Corridor, Pockets, false, 2), made(14, 8, 7, Pillars, Two, false, 2),
+                 made(13, 9, 6, Doors, One, false, 2), made(14, 9, 8, Pieces, Pockets, true, 2),
+                 made(12, 10, 7, Doors, Wall, false, 2), made(11, 9, 6, Corridor, Two, true, 2)},
+         true, 40, 400, 200000, 2000000, true, 4.0, 300, 0.9, 0, 3, 100, false, 0.06},
+        {15, 2, {made(13, 10, 8, Doors, Two, true, 4), made(14, 10, 8, Pieces, One, true, 4),
+                 made(14, 9, 8, Corridor, Two, false, 4), made(13, 11, 8, Pillars, Pockets, true, 4),
+                 made(14, 11, 8, Doors, Pockets, false, 4), made(12, 11, 8, Doors, One, false, 4)},
+         true, 40, 500, 150000, 3000000, true, 4.0, 300, 0.9, 0, 3, 200, false, 0.06, 70},
+        {5, 1, {made(14, 11, 9, Doors, Two, true, 6), made(13, 11, 10, Pieces, One, false, 6),
+                made(14, 10, 10, Corridor, Pockets, true, 6), made(13, 10, 9, Doors, Two, false, 6),
+                made(12, 11, 10, Pillars, One, true, 6)},
+         true, 40, 600, 100000, 3000000, true, 4.0, 300, 0.9, 0, 3, 400, false, 0.06, 90},
+        // the size of the large classics: the crates start far across the
+        // whole room, found in many rounds of the backward search
+        {5, 1, {made(14, 11, 10, Pillars, Two, true, 10), made(14, 11, 10, Pillars, Pockets, false, 10),
+                made(14, 11, 11, Pillars, One, false, 10), made(13, 11, 10, Pillars, Two, false, 10),
+                made(14, 10, 10, Pillars, Wall, true, 10)},
+         true, 60, 700, 60000, 1000000, true, 6.0, 0, 0.9, 0, 3, 600, false, 0, 110, true},
     };
 }
 
 int shipped(GameDir& files, const std::filesystem::path& levelFile, const std::filesystem::path& solutionDir,
-            std::size_t tierCount) {
-    std::set<std::string> seen;
+            std::size_t tierCount, std::size_t firstTier = 0) {
+    Taken seen;
     std::vector<Candidate> all;
     const auto tiers = shippedTiers();
     std::uint32_t seed = 20261218u;
     for (std::size_t i = 0; i < std::min(tierCount, tiers.size()); ++i) {
         const auto& t = tiers[i];
-        auto taken = makeTier(seed++, t, playScore, seen);
+        if (i < firstTier) {
+            ++seed;
+            continue;
+        }
+        auto taken = makeTier(seed++, t, i == 0 ? firstLevelsScore : playScore, seen);
         if (static_cast<int>(taken.size()) < t.count) {
             std::cerr << "tovrik-generate-levels: tier " << i + 1 << " gave only " << taken.size() << " levels\n";
             return 1;
@@ -372,7 +403,8 @@ int bench(GameDir& files, const std::filesystem::path& levelFile, int count) {
     // up to the whole board, half of them with every floor cell left open,
     // backward searches that run on from where the last one stopped, and of
     // the candidates those the solver found hardest
-    std::set<std::string> seen;
+    Taken seen;
+    seen.checkLikeness = false;
     std::vector<Candidate> all;
     const int perCrates = (count + 10) / 11;
     for (int crates = 2; crates <= 12 && static_cast<int>(all.size()) < count; ++crates) {
@@ -389,11 +421,59 @@ int bench(GameDir& files, const std::filesystem::path& levelFile, int count) {
     return 0;
 }
 
+// What the checks on a level set see, level by level and for the whole set:
+// the figures the shipped set is held to, for looking over a new set.
+int audit(const std::filesystem::path& levelFile, const std::filesystem::path& solutionDir) {
+    std::ifstream in(levelFile, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in && bytes.empty()) {
+        std::cerr << "tovrik-generate-levels: cannot read " << levelFile.string() << "\n";
+        return 1;
+    }
+    std::vector<Grid> levels;
+    for (std::size_t at = 0; at + RecordSize <= bytes.size(); at += RecordSize) {
+        LevelRecord r{};
+        std::copy_n(bytes.begin() + static_cast<long>(at), RecordSize, r.begin());
+        levels.push_back(decodeRecord(r));
+    }
+    int oneGroup = 0, mirrorWalls = 0, mirrorGoals = 0, dead = 0, nothing = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const Grid& g = levels[i];
+        std::ifstream sol(solutionDir / ("tvksol." + std::to_string(i + 1)));
+        std::string moves{std::istreambuf_iterator<char>(sol), std::istreambuf_iterator<char>()};
+        std::erase_if(moves, [](char ch) { return !directionForDigit(ch); });
+        const auto feel = levelgen::playFeel(g, moves);
+        const auto m = levelgen::mirroring(g);
+        const auto [w, h] = levelgen::outlineSize(g);
+        const double untouched = levelgen::untouchedFloorShare(g, moves);
+        int floor = 0, crates = 0;
+        for (int c = 0; c < BoardCells; ++c) floor += g.raw(c) >= Floor, crates += g.raw(c) == Crate || g.raw(c) == CrateOnGoal;
+        const int groups = levelgen::goalGroups(g);
+        oneGroup += groups == 1, mirrorWalls += m.walls, mirrorGoals += m.goals, dead += untouched > 0.1;
+        nothing += i >= 10 && feel.pushes <= 1.05 * feel.bound;
+        std::printf("level %3zu: %2dx%-2d floor %3d crates %2d pushes %3d steps %3d bound %3d beyond %3d switches %2d away %2d "
+                    "groups %d%s untouched %.2f\n",
+                    i + 1, w, h, floor, crates, feel.pushes, feel.steps, feel.bound, feel.beyondBound(), feel.crateSwitches,
+                    feel.cratesAway, groups, m.walls ? (m.goals ? " mirror+goals" : " mirror") : "", untouched);
+    }
+    std::printf("one goal group %d, mirrored walls %d (goals too %d), > 10 %% untouched %d, within 5 %% of the bound after 10: %d\n",
+                oneGroup, mirrorWalls, mirrorGoals, dead, nothing);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        for (std::size_t j = i + 1; j < levels.size(); ++j) {
+            const double shared = levelgen::sharedFloor(levels[i], levels[j]);
+            if (levelgen::sameWalls(levels[i], levels[j]) || shared >= 0.6)
+                std::printf("levels %zu and %zu: %s, floor shared %.2f\n", i + 1, j + 1,
+                            levelgen::sameWalls(levels[i], levels[j]) ? "same walls" : "different walls", shared);
+        }
+    return 0;
+}
+
 const char* const Usage =
-    "usage: tovrik-generate-levels level [--seed N] [--size WxH] [--crates N] [--goals room|scattered]\n"
-    "                                    [--mirrored] [--difficulty D] [--tries N] [-o FILE]\n"
-    "                                    [--time S]\n"
-    "       tovrik-generate-levels shipped LEVELFILE SOLUTIONDIR [--tiers N]\n"
+    "usage: tovrik-generate-levels level [--seed N] [--size WxH] [--crates N] [--layout LAYOUT]\n"
+    "                                    [--goals STYLE] [--mirrored | --mirrored-goals] [--beyond P]\n"
+    "                                    [--rounds N] [--difficulty D] [--tries N] [-o FILE] [--time S]\n"
+    "       tovrik-generate-levels shipped LEVELFILE SOLUTIONDIR [--tiers N] [--from-tier N]\n"
+    "       tovrik-generate-levels audit LEVELFILE SOLUTIONDIR\n"
     "       tovrik-generate-levels bench LEVELFILE [COUNT]\n"
     "\n"
     "level     makes one level and prints it in text notation with its solution; the same\n"
@@ -402,9 +482,19 @@ const char* const Usage =
     "  --size WxH        the room's inside in cells, 3x3 to 18x12 (default 9x6); wider than\n"
     "                    14 or higher than 11 takes the whole board\n"
     "  --crates N        crates and goals, 1 to 12 (default 3)\n"
+    "  --layout LAYOUT   pieces: wall pieces strewn over one hall (default); doors: walls with\n"
+    "                    doors split it into rooms; corridor: two rooms joined by a corridor;\n"
+    "                    pillars: an open hall set with pillars\n"
     "  --goals STYLE     room: the goals side by side in one goal room (default);\n"
+    "                    two-rooms: in two goal rooms far apart; pockets: two by two in\n"
+    "                    corners and nooks; wall: in a row along a wall;\n"
     "                    scattered: anywhere on the floor\n"
-    "  --mirrored        the walls the same on the left and the right, all the floor kept\n"
+    "  --mirrored        the walls the same on the left and the right\n"
+    "  --mirrored-goals  the same, and the goals mirrored about the same middle\n"
+    "  --beyond P        a start only when its fewest pushes exceed pushing every crate\n"
+    "                    straight home by P percent at least (default 0)\n"
+    "  --rounds N        backward searches, each from where the last ended: deeper starts,\n"
+    "                    the pushes no longer proved the fewest (default 1)\n"
     "  --difficulty D    stop at the first level whose difficulty reaches D: its fewest\n"
     "                    pushes plus four for each push the crates' distances from the\n"
     "                    goals do not show (default 0: the first level made)\n"
@@ -414,7 +504,9 @@ const char* const Usage =
     "                    it gets then depends on the machine. On a terminal the tries are\n"
     "                    counted on the way\n"
     "shipped   makes the game's 100 levels and their solution files tvksol.1 ... tvksol.100,\n"
-    "          in tiers of rising difficulty; --tiers N makes only the first N, the same levels\n"
+    "          in tiers of rising difficulty; --tiers N makes only the first N, the same levels;\n"
+    "          --from-tier N leaves the tiers before N out, to try one on its own\n"
+    "audit     prints what the checks on a level set see, level by level and in total\n"
     "bench     makes the levels the solver is measured on (default 176)\n"
     "\n"
     "Exit status: 0 done, 1 no level made, 3 bad arguments.\n";
@@ -454,27 +546,49 @@ int oneLevel(GameDir& files, const std::vector<std::string>& args) {
     shape.insideWide = 9, shape.insideHigh = 6, shape.crates = 3, shape.goals = levelgen::GoalStyle::Room;
     shape.allCratesOff = true;
     int difficulty = 0, tries = 200;
-    std::string output, seedText, sizeText, cratesText, goalsText, difficultyText, triesText, timeText;
+    std::string output, seedText, sizeText, cratesText, goalsText, difficultyText, triesText, timeText, layoutText,
+        beyondText, roundsText;
+    bool mirroredGoals = false;
     CLI::App app;
     commandline::valued(app, "--seed", seedText);
     commandline::valued(app, "--size", sizeText);
     commandline::valued(app, "--crates", cratesText);
     commandline::valued(app, "--goals", goalsText);
+    commandline::valued(app, "--layout", layoutText);
+    commandline::valued(app, "--beyond", beyondText);
+    commandline::valued(app, "--rounds", roundsText);
     commandline::valued(app, "--difficulty", difficultyText);
     commandline::valued(app, "--tries", triesText);
     commandline::valued(app, "-o", output);
     commandline::valued(app, "--time", timeText);
     app.add_flag("--mirrored", shape.mirrored);
+    app.add_flag("--mirrored-goals", mirroredGoals);
     commandline::parse(app, args);
     if (app.count("--seed")) seed = static_cast<std::uint32_t>(wholeNumber(seedText, "--seed", 0, 2147483647));
     if (app.count("--crates")) shape.crates = wholeNumber(cratesText, "--crates", 1, 12);
     if (app.count("--difficulty")) difficulty = wholeNumber(difficultyText, "--difficulty", 0, 10000);
     if (app.count("--tries")) tries = wholeNumber(triesText, "--tries", 1, 1000000);
+    if (app.count("--rounds")) shape.rounds = wholeNumber(roundsText, "--rounds", 1, 20);
+    if (app.count("--beyond")) shape.minBeyond = wholeNumber(beyondText, "--beyond", 0, 1000) / 100.0;
+    shape.mirroredGoals = mirroredGoals;
+    shape.mirrored = shape.mirrored || mirroredGoals;
     const double timeLimit = app.count("--time") ? seconds(timeText, "--time") : 0;
     if (app.count("--goals")) {
-        if (goalsText == "room") shape.goals = levelgen::GoalStyle::Room;
-        else if (goalsText == "scattered") shape.goals = levelgen::GoalStyle::Scattered;
-        else throw BadArgs{"--goals must be room or scattered: " + goalsText};
+        using levelgen::GoalStyle;
+        if (goalsText == "room") shape.goals = GoalStyle::Room;
+        else if (goalsText == "scattered") shape.goals = GoalStyle::Scattered;
+        else if (goalsText == "two-rooms") shape.goals = GoalStyle::TwoRooms;
+        else if (goalsText == "pockets") shape.goals = GoalStyle::Pockets;
+        else if (goalsText == "wall") shape.goals = GoalStyle::AlongWall;
+        else throw BadArgs{"--goals must be room, two-rooms, pockets, wall or scattered: " + goalsText};
+    }
+    if (app.count("--layout")) {
+        using levelgen::RoomLayout;
+        if (layoutText == "pieces") shape.layout = RoomLayout::Pieces;
+        else if (layoutText == "doors") shape.layout = RoomLayout::Doors;
+        else if (layoutText == "corridor") shape.layout = RoomLayout::Corridor;
+        else if (layoutText == "pillars") shape.layout = RoomLayout::Pillars;
+        else throw BadArgs{"--layout must be pieces, doors, corridor or pillars: " + layoutText};
     }
     if (app.count("--size")) {
         const auto x = sizeText.find('x');
@@ -483,8 +597,9 @@ int oneLevel(GameDir& files, const std::vector<std::string>& args) {
         shape.insideHigh = wholeNumber(sizeText.substr(x + 1), "--size height", 3, BoardRows - 2);
     }
     shape.wholeBoard = shape.insideWide + 2 > 16 || shape.insideHigh + 2 > 13;
-    // floor the solution never touches is walled up, which would undo the mirror
-    shape.keepAllFloor = shape.mirrored;
+    // floor the solution never touches is walled up, in a mirrored room only
+    // together with its image
+    shape.deepestAllOff = shape.minBeyond > 0;
     std::optional<GeneratedLevel> best;
     // a large room can take seconds a try: on a terminal the tries are counted
     const bool progress = ::isatty(STDERR_FILENO) == 1;
@@ -542,20 +657,23 @@ int generate(int argc, char** argv) {
             return 0;
         }
         if (command == "level") return oneLevel(files, rest);
-        if (command == "shipped" || command == "bench") {
+        if (command == "shipped" || command == "bench" || command == "audit") {
             CLI::App app;
             std::vector<std::string> words;
-            std::string tiersText;
+            std::string tiersText, fromText;
             app.add_option("words", words);
-            if (command == "shipped") commandline::valued(app, "--tiers", tiersText);
+            if (command == "shipped") {
+                commandline::valued(app, "--tiers", tiersText);
+                commandline::valued(app, "--from-tier", fromText);
+            }
             commandline::parse(app, rest);
             if (command == "shipped" && words.size() == 2) {
-                const auto all = shippedTiers().size();
-                const auto tiers = app.count("--tiers")
-                                       ? static_cast<std::size_t>(wholeNumber(tiersText, "--tiers", 1, static_cast<int>(all)))
-                                       : all;
-                return shipped(files, words[0], words[1], tiers);
+                const int all = static_cast<int>(shippedTiers().size());
+                const auto tiers = static_cast<std::size_t>(app.count("--tiers") ? wholeNumber(tiersText, "--tiers", 1, all) : all);
+                const auto from = static_cast<std::size_t>(app.count("--from-tier") ? wholeNumber(fromText, "--from-tier", 1, all) : 1);
+                return shipped(files, words[0], words[1], tiers, from - 1);
             }
+            if (command == "audit" && words.size() == 2) return audit(words[0], words[1]);
             if (command == "bench" && (words.size() == 1 || words.size() == 2))
                 return bench(files, words[0], words.size() == 2 ? wholeNumber(words[1], "COUNT", 1, 32767) : 176);
         }

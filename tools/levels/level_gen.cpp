@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <set>
 
 #include "model/step_rules.h"
-#include "solver/matching.h"
+#include "tools/levels/level_metrics.h"
 
 namespace tovrik::levelgen {
 
@@ -146,41 +147,6 @@ std::array<bool, BoardCells> liveCells(const Cells& f) {
     return live;
 }
 
-// Pushes a lone crate needs from each cell to each goal, the man free to go
-// anywhere; NoPath where it cannot get there.
-std::vector<std::array<std::uint16_t, BoardCells>> goalDistances(const Cells& f) {
-    std::vector<std::array<std::uint16_t, BoardCells>> all;
-    for (int g = 0; g < BoardCells; ++g) {
-        if (!f.goal[g]) continue;
-        auto& dist = all.emplace_back();
-        dist.fill(solver::NoPath);
-        dist[g] = 0;
-        std::vector<int> queue{g};
-        for (std::size_t q = 0; q < queue.size(); ++q) {
-            const int c = queue[q];
-            for (int d = 0; d < 4; ++d) {
-                const int p = f.next[c][d];
-                if (p < 0 || !f.open[p] || dist[p] != solver::NoPath) continue;
-                const int man = f.next[p][d];
-                if (man < 0 || !f.open[man]) continue;
-                dist[p] = static_cast<std::uint16_t>(dist[c] + 1);
-                queue.push_back(p);
-            }
-        }
-    }
-    return all;
-}
-
-// The least total of pushes that brings every crate of a position to a goal
-// of its own: the solver's lower bound.
-int matchedDistance(const std::vector<std::array<std::uint16_t, BoardCells>>& dist, const std::uint16_t* s, int k) {
-    std::array<std::uint16_t, MaxCrates * MaxCrates> cost{};
-    const int rows = static_cast<int>(dist.size());
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < k; ++c) cost[static_cast<std::size_t>(r * k + c)] = dist[static_cast<std::size_t>(r)][s[c]];
-    return solver::minCostAssignment(cost.data(), rows, k);
-}
-
 // Crate lists are short: insertion sort, and no false alarms from the
 // compiler about std::sort on small arrays.
 void sortCrates(std::uint16_t* a, int k) {
@@ -312,6 +278,67 @@ constexpr Template Templates[] = {
     {{"   ", "## ", "   "}}, {{"# #", "   ", "   "}}, {{"###", "#  ", "   "}}, {{" # ", " # ", "   "}},
 };
 
+// Walls of the room's layout over the pieces already strewn (inside cells,
+// true = wall, w x h). A mirrored room is drawn on its left half only: the
+// caller copies that half onto the right.
+void splitRoom(std::vector<bool>& wall, int w, int h, const RoomShape& shape, std::mt19937& rng) {
+    auto inner = [&](int x, int y) -> std::vector<bool>::reference { return wall[static_cast<std::size_t>(x + w * y)]; };
+    auto rnd = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    // the half a mirrored room is drawn on, its middle column included
+    const int drawnWide = shape.mirrored ? (w + 1) / 2 : w;
+    if (shape.layout == RoomLayout::Pillars) {
+        // an open hall, a pillar on every other cell of every other row,
+        // some left out so the crates find their ways round
+        const int ox = rnd(0, 1), oy = rnd(0, 1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < drawnWide; ++x) {
+                const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                inner(x, y) = !edge && (x + ox) % 2 == 1 && (y + oy) % 2 == 1 && rng() % 5 != 0;
+            }
+        return;
+    }
+    // a wall from top to bottom at column x with a door in it, and the cells
+    // beside the door kept open so the door can be used
+    auto door = [&](int x, int y) {
+        inner(x, y) = false;
+        if (x > 0) inner(x - 1, y) = false;
+        if (x + 1 < w) inner(x + 1, y) = false;
+    };
+    auto divide = [&](int x, int thick) {
+        for (int t = 0; t < thick; ++t)
+            for (int y = 0; y < h; ++y) inner(x + t, y) = true;
+        const int doors = thick > 1 || h < 7 ? 1 : rnd(1, 2);
+        for (int d = 0; d < doors; ++d) {
+            const int y = d == 0 ? rnd(0, h / 2) : rnd(h / 2 + 1, h - 1);
+            for (int t = 0; t < thick; ++t) door(x + t, y);
+        }
+    };
+    if (shape.layout == RoomLayout::Corridor) {
+        // two rooms and a corridor three cells long between them
+        const int x = shape.mirrored ? w / 2 - 1 : rnd(3, std::max(3, w - 6));
+        if (x + 2 < w) divide(x, 3);
+        return;
+    }
+    // one door wall in a room up to ten wide, two in a wider one; in a
+    // mirrored room one on the left, copied onto the right
+    const int walls = shape.mirrored || w < 11 ? 1 : 2;
+    for (int i = 0; i < walls; ++i) {
+        const int lo = shape.mirrored ? 2 : 3 + i * w / walls;
+        const int hi = shape.mirrored ? w / 2 - 2 : std::max(lo, (i + 1) * w / walls - 3);
+        if (hi >= lo && hi < w - 3) divide(rnd(lo, hi), 1);
+    }
+    // a tall room may be split across too, with a door on each side
+    if (h >= 8 && rng() % 2 == 0) {
+        const int y = rnd(3, h - 4);
+        for (int x = 0; x < drawnWide; ++x) inner(x, y) = true;
+        for (int x : {rnd(0, drawnWide / 2), rnd(drawnWide / 2, drawnWide - 1)}) {
+            inner(x, y) = false;
+            inner(x, y - 1) = false;
+            inner(x, y + 1) = false;
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<Grid> buildRoom(std::mt19937& rng, int blocksWide, int blocksHigh, bool wholeBoard) {
@@ -351,6 +378,7 @@ std::optional<Grid> buildRoom(std::mt19937& rng, const RoomShape& shape) {
                     if (3 * bx + x < w && 3 * by + y < h) inner(3 * bx + x, 3 * by + y) = t.rows[sy][sx] == '#';
                 }
         }
+    if (shape.layout != RoomLayout::Pieces) splitRoom(wall, w, h, shape, rng);
     if (shape.mirrored)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w / 2; ++x) inner(w - 1 - x, y) = static_cast<bool>(inner(x, y));
@@ -496,10 +524,98 @@ bool goalRoom(const Grid& room, std::vector<int>& floors, int k, std::mt19937& r
     return true;
 }
 
+// Puts k goal cells first in `floors` (shuffled), in patches each grown
+// compactly from a seed that keeps clear of the goals already placed: two
+// goal rooms as far apart as the floor allows, pockets of two in corners and
+// nooks, or one row along a wall. With mirrored goals every goal has its
+// image about the room's middle column as a goal too; goal rooms and pockets
+// then keep off the middle so each stays a group of its own.
+bool goalPatches(const Grid& room, std::vector<int>& floors, int k, const RoomShape& shape, std::mt19937& rng) {
+    const bool mirror = shape.mirroredGoals;
+    int c0 = BoardCols, c1 = -1;
+    for (int c : floors) c0 = std::min(c0, c % BoardCols), c1 = std::max(c1, c % BoardCols);
+    auto image = [&](int c) { return mirror ? (c0 + c1 - c % BoardCols) + BoardCols * (c / BoardCols) : c; };
+    if (mirror)
+        for (int c : floors)
+            if (room.raw(image(c)) != tovrik::Floor) return false;  // the floor itself does not mirror
+    std::array<int, BoardCells> patchOf;
+    patchOf.fill(-1);
+    int placed = 0;
+    auto beside = [&](int c, auto is) {
+        int n = 0;
+        const int col = c % BoardCols, row = c / BoardCols;
+        for (const Direction& d : Directions)
+            if (Grid::inside(col + d.dc, row + d.dr)) n += is((col + d.dc) + BoardCols * (row + d.dr));
+        return n;
+    };
+    auto isWall = [&](int c) { return room.raw(c) != tovrik::Floor; };
+    // goal cells a new goal at c brings, with its image
+    auto adds = [&](int c) { return image(c) == c ? 1 : 2; };
+    const bool split = shape.goals != GoalStyle::Room && shape.goals != GoalStyle::AlongWall;
+    auto nearMiddle = [&](int c) { return mirror && split && std::abs(2 * (c % BoardCols) - (c0 + c1)) <= 2; };
+    // how many goals each patch gets, images included
+    std::vector<int> sizes;
+    if (!split) sizes = {k};
+    else if (shape.goals == GoalStyle::TwoRooms) sizes = mirror ? std::vector<int>{k} : std::vector<int>{(k + 1) / 2, k / 2};
+    else {
+        const int pocket = mirror ? 4 : 2;
+        for (int left = k; left > 0; left -= pocket) sizes.push_back(left < 2 * pocket ? left : pocket);
+    }
+    for (std::size_t p = 0; p < sizes.size(); ++p) {
+        const int id = static_cast<int>(p);
+        auto clear = [&](int c) {
+            return room.raw(c) == tovrik::Floor && patchOf[c] < 0 && !nearMiddle(c) &&
+                   beside(c, [&](int n) { return patchOf[n] >= 0; }) == 0 && adds(c) <= sizes[p];
+        };
+        // the seed
+        int seed = -1, best = -1;
+        for (int c : floors) {
+            if (!clear(c)) continue;
+            if (mirror && !split && image(c) != c && std::abs(c % BoardCols - image(c) % BoardCols) != 1) continue;
+            if (shape.goals == GoalStyle::AlongWall && beside(c, isWall) == 0) continue;
+            int far = 1000;
+            for (int g = 0; g < BoardCells; ++g)
+                if (patchOf[g] >= 0) far = std::min(far, std::abs(g % BoardCols - c % BoardCols) + std::abs(g / BoardCols - c / BoardCols));
+            int rank = 0;
+            if (shape.goals == GoalStyle::TwoRooms) rank = far;
+            else if (shape.goals == GoalStyle::Pockets) rank = far >= 3 ? 1 + beside(c, isWall) : -1;
+            if (rank > best) best = rank, seed = c;
+            if (p == 0 && shape.goals != GoalStyle::Pockets) break;  // shuffled: the first will do
+        }
+        if (seed < 0 || best < 0) return false;
+        int got = 0;
+        auto take = [&](int c) {
+            for (int g : {c, image(c)})
+                if (patchOf[g] < 0) patchOf[g] = id, ++got, ++placed;
+        };
+        take(seed);
+        while (got < sizes[p]) {
+            std::vector<int> pick;
+            int bestScore = 0;
+            for (int c : floors) {
+                if (room.raw(c) != tovrik::Floor || patchOf[c] >= 0 || nearMiddle(c) || got + adds(c) > sizes[p]) continue;
+                const int mine = beside(c, [&](int n) { return patchOf[n] == id; });
+                const int others = beside(c, [&](int n) { return patchOf[n] >= 0 && patchOf[n] != id; });
+                if (mine == 0 || others > 0) continue;
+                const int walls = beside(c, isWall);
+                if (shape.goals == GoalStyle::AlongWall && walls == 0) continue;
+                const int score = shape.goals == GoalStyle::AlongWall ? 4 * walls + mine : mine;
+                if (score > bestScore) pick.clear(), bestScore = score;
+                if (score == bestScore) pick.push_back(c);
+            }
+            if (pick.empty()) return false;
+            take(pick[rng() % pick.size()]);
+        }
+    }
+    if (placed != k) return false;
+    std::stable_partition(floors.begin(), floors.end(), [&](int c) { return patchOf[c] >= 0; });
+    return true;
+}
+
 // The level whose start is position `chosen` of the backward search: the man
 // placed, the pulls read back as pushes, and the floor they never touch walled up.
 std::optional<GeneratedLevel> realise(std::mt19937& rng, const RoomShape& shape, const Grid& room, const Cells& f,
-                                      Search& back, const std::vector<std::array<std::uint16_t, BoardCells>>& distances,
+                                      Search& back, const PushDistances& distances,
                                       std::uint32_t chosen) {
     const int k = shape.crates;
     if (back.states.depth[chosen] < std::max(2, k)) return std::nullopt;
@@ -527,7 +643,7 @@ std::optional<GeneratedLevel> realise(std::mt19937& rng, const RoomShape& shape,
     GeneratedLevel level;
     level.crates = k;
     level.searchStates = back.states.size();
-    level.boundGap = back.states.depth[chosen] - matchedDistance(distances, start, k);
+    level.boundGap = back.states.depth[chosen] - matchedPushes(distances, start, k);
     level.fewest = shape.rounds <= 1;
     PlayPosition pos = setUpPosition(layout);
     std::array<bool, BoardCells> used{};
@@ -557,9 +673,16 @@ std::optional<GeneratedLevel> realise(std::mt19937& rng, const RoomShape& shape,
             used[replay.manCol + BoardCols * replay.manRow] = true;
         }
     }
-    if (!shape.keepAllFloor)
+    if (!shape.keepAllFloor) {
+        // a mirrored room loses a cell only with its image, so it stays mirrored
+        int c0 = BoardCols, c1 = -1;
         for (int i = 0; i < BoardCells; ++i)
-            if (layout.raw(i) == tovrik::Floor && !used[i]) layout.raw(i) = Wall;
+            if (room.raw(i) == tovrik::Floor) c0 = std::min(c0, i % BoardCols), c1 = std::max(c1, i % BoardCols);
+        auto image = [&](int i) { return shape.mirrored ? (c0 + c1 - i % BoardCols) + BoardCols * (i / BoardCols) : i; };
+        for (int i = 0; i < BoardCells; ++i)
+            if (layout.raw(i) == tovrik::Floor && !used[i] && !used[image(i)])
+                layout.raw(i) = Wall;
+    }
     trimWalls(layout);
     layout = centred(layout, shape.wholeBoard);
 
@@ -584,7 +707,11 @@ std::vector<GeneratedLevel> generateLevels(std::mt19937& rng, const RoomShape& s
     if (static_cast<int>(floors.size()) < 3 * k + 5) return {};
 
     std::shuffle(floors.begin(), floors.end(), rng);
-    if (shape.goals == GoalStyle::Room && !goalRoom(*room, floors, k, rng)) return {};
+    if (shape.goals == GoalStyle::Room && !shape.mirroredGoals) {
+        if (!goalRoom(*room, floors, k, rng)) return {};
+    } else if (shape.goals != GoalStyle::Scattered && !goalPatches(*room, floors, k, shape, rng)) {
+        return {};
+    }
     Grid withGoals = *room;
     std::array<std::uint16_t, MaxCrates + 1> s{};
     for (int i = 0; i < k; ++i) {
@@ -609,7 +736,7 @@ std::vector<GeneratedLevel> generateLevels(std::mt19937& rng, const RoomShape& s
     // pulls go deeper than one search of that size reaches
     std::uint32_t chosen = 0;
     std::vector<std::uint32_t> picks;
-    const auto distances = goalDistances(f);
+    const auto distances = pushDistances(withGoals);
     for (int round = 0; round < std::max(1, shape.rounds); ++round) {
         std::size_t first = 0;
         if (round > 0) {
@@ -632,20 +759,21 @@ std::vector<GeneratedLevel> generateLevels(std::mt19937& rng, const RoomShape& s
         };
         int maxDepth = back.states.depth.back();
         // only the positions with every crate off its goal count, however
-        // deep the others go
+        // deep the others go; the rounds before the last only lead there
         std::size_t last = back.states.size();
-        if (shape.deepestAllOff) {
+        const bool allOff = shape.deepestAllOff && round + 1 >= std::max(1, shape.rounds);
+        if (allOff) {
             while (last > first && offGoals(last - 1) < k) --last;
             if (last == first) return {};
             maxDepth = back.states.depth[last - 1];
         }
         if (shape.rounds <= 1 && maxDepth < std::max(2, k)) return {};
-        const int lowest = shape.gapWeight > 0 ? std::max(0, maxDepth - 4) : maxDepth;
+        const int lowest = shape.gapWeight > 0 || shape.minBeyond > 0 ? std::max(0, maxDepth - 4) : maxDepth;
         const int lastDepth = back.states.depth[chosen];  // of the last round's start
         auto keyOf = [&](std::size_t i) {
             const int depth = back.states.depth[i];
             if (shape.gapWeight <= 0) return static_cast<double>(depth);
-            const int h = matchedDistance(distances, back.states.at(i), k);
+            const int h = matchedPushes(distances, back.states.at(i), k);
             // the first search's depths are the fewest pushes; later ones
             // only bound them from above, so there the crates' distance
             // from the goals counts instead
@@ -659,9 +787,17 @@ std::vector<GeneratedLevel> generateLevels(std::mt19937& rng, const RoomShape& s
         std::vector<Ranked> ranked;  // the deepest first
         for (std::size_t i = last; i-- > first && back.states.depth[i] >= lowest;) {
             const int off = offGoals(i);
-            if (shape.deepestAllOff && off < k) continue;
+            if (allOff && off < k) continue;
+            // only a search in one round has the fewest pushes as its depths,
+            // so only there does a start show how far it goes beyond
+            // pushing straight home
+            if (shape.minBeyond > 0 && shape.rounds <= 1) {
+                const int h = matchedPushes(distances, back.states.at(i), k);
+                if (back.states.depth[i] - h < std::ceil(shape.minBeyond * h)) continue;
+            }
             ranked.push_back({off, keyOf(i), static_cast<std::uint32_t>(i)});
         }
+        if (ranked.empty()) return {};
         std::vector<std::uint32_t> candidates;
         double bestKey = -1e9;
         int bestOff = -1;

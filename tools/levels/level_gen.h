@@ -15,9 +15,15 @@
 
 namespace tovrik::levelgen {
 
-// Where the goals go: anywhere on the floor, or together in one goal room,
-// each goal beside another.
-enum class GoalStyle { Scattered, Room };
+// Where the goals go: anywhere on the floor; together in one goal room, each
+// goal beside another; in two goal rooms; in pockets of two goals each; or in
+// a row along a wall.
+enum class GoalStyle { Scattered, Room, TwoRooms, Pockets, AlongWall };
+
+// How the room is walled: wall pieces strewn over one hall; the hall split by
+// walls into rooms joined by doors; rooms joined by a corridor through a
+// thick wall; or an open hall set with pillars.
+enum class RoomLayout { Pieces, Doors, Corridor, Pillars };
 
 struct RoomShape {
     int blocksWide = 3;  // the room's inside is 3 cells per block
@@ -35,6 +41,13 @@ struct RoomShape {
     // the start is the deepest of the positions with every crate off its
     // goal, rather than of all positions
     bool deepestAllOff = false;
+    RoomLayout layout = RoomLayout::Pieces;
+    // in a mirrored room, the goals mirror about the same middle; otherwise
+    // they go where the goal style puts them, which breaks the mirror
+    bool mirroredGoals = false;
+    // a start is taken only when its fewest pushes exceed the straight-home
+    // bound by this share of that bound at least: something to find
+    double minBeyond = 0;
 };
 
 struct GeneratedLevel {
