@@ -41,6 +41,9 @@ using levelgen::RoomShape;
 
 namespace {
 
+// The levels before this one keep their tiers' order; the rest are ordered together.
+constexpr std::size_t SortedFrom = 30;
+
 // Two levels whose floors mostly lie on each other are one level twice.
 constexpr double MaxSharedFloor = 0.85;
 
@@ -72,14 +75,7 @@ struct Tier {
     int maxUnused = 0;       // cells at most in one patch of floor the solution never crosses, 0 for any
     int choices = 1;         // starts tried in each room, the hardest for the fast search kept
     int attemptsPerLevel = 60;  // rooms made at most for each candidate wanted
-    // the fewest pushes as the backward search proved them, where the exact
-    // search runs out of positions first on a large level
-    bool fewestByPulls = false;
     double minBeyond = 0;  // pushes beyond the straight-home bound, as a share of it, at least
-    int minFloor = 0;      // floor cells at least
-    // large levels whose fewest pushes the exact search may not prove: the
-    // fewer of the backward search's and the fast search's are stored
-    bool largeUnproved = false;
 };
 
 // The fast search's positions for each of the levels one room gave, and the
@@ -96,7 +92,7 @@ std::optional<std::pair<GeneratedLevel, solver::Result>> hardestOf(std::vector<G
 }
 
 Candidate measure(GeneratedLevel g, const solver::Result& fast, std::uint64_t solverNodes, int maxSteps,
-                  std::uint64_t minFastNodes, bool fewestByPulls, bool largeUnproved) {
+                  std::uint64_t minFastNodes) {
     Candidate c;
     const solver::Limits limits{1e9, std::size_t{512} << 20, solverNodes};
     // a level too easy for its tier is not worth the slower search
@@ -110,16 +106,10 @@ Candidate measure(GeneratedLevel g, const solver::Result& fast, std::uint64_t so
     if (c.optimal && best.moves.size() >= 10 && static_cast<int>(best.moves.size()) <= maxSteps &&
         solves(g.layout, best.moves))
         c.moves = best.moves;
-    // where the exact search cannot finish, the fewer pushes of the pulls'
-    // solution and the fast search's
-    const bool fastFewer = !c.optimal && largeUnproved && fast.verdict == solver::Verdict::Solved &&
-                           static_cast<int>(fast.moves.size()) <= maxSteps && fast.pushes < g.pushes &&
-                           solves(g.layout, fast.moves);
-    if (fastFewer) c.moves = fast.moves;
     c.feel = levelgen::playFeel(g.layout, c.moves);
     c.pushes = c.feel.pushes;
     c.crateChanges = c.feel.crateSwitches;
-    c.storedFewest = c.optimal ? c.pushes == best.pushes : largeUnproved || (fewestByPulls && g.fewest && c.pushes == g.pushes);
+    c.storedFewest = c.optimal && c.pushes == best.pushes;
     c.level = std::move(g);
     return c;
 }
@@ -129,8 +119,8 @@ Candidate measure(GeneratedLevel g, const solver::Result& fast, std::uint64_t so
 // how many crates must first go out of the way, and a little of how hard the
 // solver had to look.
 double playScore(const Candidate& c) {
-    return c.pushes + 3.0 * std::max(0, c.feel.beyondBound()) + 2.0 * c.feel.crateSwitches + 4.0 * c.feel.cratesAway +
-           2.0 * std::log2(1.0 + static_cast<double>(c.fastNodes)) + std::log2(1.0 + static_cast<double>(c.optimalNodes));
+    return levelgen::feelScore(c.feel) + 2.0 * std::log2(1.0 + static_cast<double>(c.fastNodes)) +
+           std::log2(1.0 + static_cast<double>(c.optimalNodes));
 }
 
 // The first ten levels are ordered as they always were: by pushes, crate
@@ -223,7 +213,7 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                         continue;
                     }
                     auto c = measure(std::move(hardest->first), hardest->second, t.solverNodes, t.maxSteps,
-                                     t.minFastNodes, t.fewestByPulls, t.largeUnproved);
+                                     t.minFastNodes);
                     if (t.needFewest && !c.storedFewest) {
                         ++refused[1];
                         continue;
@@ -236,10 +226,8 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                         ++refused[2];
                         continue;
                     }
-                    // nothing to find, too small, or goals that break the mirror they were made to keep
-                    int floor = 0;
-                    for (int i = 0; i < BoardCells; ++i) floor += c.level.layout.raw(i) >= Floor;
-                    if (c.feel.beyondBound() < t.minBeyond * c.feel.bound || floor < t.minFloor ||
+                    // nothing to find, or goals that break the mirror they were made to keep
+                    if (c.feel.beyondBound() < t.minBeyond * c.feel.bound ||
                         (shape.mirroredGoals && !levelgen::mirroring(c.level.layout).goals)) {
                         ++refused[0];
                         continue;
@@ -337,34 +325,30 @@ std::vector<Tier> shippedTiers() {
          false, 10, 120, 60000, 20000, true, 5.0, 0, 0.6},
         {10, 3, {made(6, 5, 3, Pieces, Two, false), made(7, 4, 2, Doors, One, false), made(7, 5, 3, Pillars, Pockets, false),
                  made(7, 5, 3, Corridor, One, true), made(6, 5, 2, Pieces, Two, true), made(8, 5, 3, Doors, Wall, false)},
-         false, 15, 150, 40000, 40000, true, 5.0, 0, 0.9, 0, 4, 60, false, 0.06},
+         false, 15, 150, 40000, 40000, true, 5.0, 0, 0.9, 0, 4, 60, 0.06},
         {10, 3, {made(7, 5, 3, Pieces, Two, false), made(8, 5, 3, Doors, One, false), made(8, 6, 4, Pillars, Pockets, false),
                  made(9, 5, 3, Corridor, One, true), made(8, 6, 4, Pieces, Two, true), made(9, 6, 3, Doors, Wall, false)},
-         false, 20, 250, 60000, 40000, true, 5.0, 30, 0.9, 0, 4, 60, false, 0.06},
+         false, 20, 250, 60000, 40000, true, 5.0, 30, 0.9, 0, 4, 60, 0.06},
         {20, 3, {made(9, 7, 4, Doors, Two, false), made(11, 7, 5, Pillars, One, true), made(10, 7, 4, Corridor, Pockets, false),
                  made(10, 6, 4, Pieces, Two, true), made(11, 7, 5, Doors, Wall, false), made(10, 8, 5, Corridor, One, false)},
-         false, 30, 350, 60000, 200000, true, 4.5, 100, 0.9, 0, 4, 60, false, 0.06},
+         false, 30, 350, 60000, 200000, true, 4.5, 100, 0.9, 0, 4, 60, 0.06},
         // the large rooms are searched backwards in rounds, each on from the
         // start the last one chose, and the exact search proves the fewest pushes
         {25, 2, {made(12, 8, 6, Doors, Two, true, 2), made(13, 8, 7, Pieces, One, true, 2),
                  made(12, 9, 6, Corridor, Pockets, false, 2), made(14, 8, 7, Pillars, Two, false, 2),
                  made(13, 9, 6, Doors, One, false, 2), made(14, 9, 8, Pieces, Pockets, true, 2),
                  made(12, 10, 7, Doors, Wall, false, 2), made(11, 9, 6, Corridor, Two, true, 2)},
-         true, 40, 400, 200000, 2000000, true, 4.0, 300, 0.9, 0, 3, 100, false, 0.06},
-        {15, 2, {made(13, 10, 8, Doors, Two, true, 4), made(14, 10, 8, Pieces, One, true, 4),
-                 made(14, 9, 8, Corridor, Two, false, 4), made(13, 11, 8, Pillars, Pockets, true, 4),
-                 made(14, 11, 8, Doors, Pockets, false, 4), made(12, 11, 8, Doors, One, false, 4)},
-         true, 40, 500, 150000, 3000000, true, 4.0, 300, 0.9, 0, 3, 200, false, 0.06, 70},
-        {5, 1, {made(14, 11, 9, Doors, Two, true, 6), made(13, 11, 10, Pieces, One, false, 6),
-                made(14, 10, 10, Corridor, Pockets, true, 6), made(13, 10, 9, Doors, Two, false, 6),
-                made(12, 11, 10, Pillars, One, true, 6)},
-         true, 40, 600, 100000, 3000000, true, 4.0, 300, 0.9, 0, 3, 400, false, 0.06, 90},
-        // the size of the large classics: the crates start far across the
-        // whole room, found in many rounds of the backward search
-        {5, 1, {made(14, 11, 10, Pillars, Two, true, 10), made(14, 11, 10, Pillars, Pockets, false, 10),
-                made(14, 11, 11, Pillars, One, false, 10), made(13, 11, 10, Pillars, Two, false, 10),
-                made(14, 10, 10, Pillars, Wall, true, 10)},
-         true, 60, 700, 60000, 1000000, true, 6.0, 0, 0.9, 0, 3, 600, false, 0, 110, true},
+         true, 40, 400, 200000, 2000000, true, 4.0, 300, 0.9, 0, 3, 100, 0.06},
+        {15, 2, {made(13, 10, 8, Doors, Two, true, 2), made(14, 10, 8, Pieces, One, true, 2),
+                 made(14, 9, 8, Corridor, Two, false, 2), made(13, 11, 8, Pillars, Pockets, true, 2),
+                 made(14, 11, 8, Doors, Pockets, false, 2), made(12, 11, 8, Doors, One, false, 2)},
+         true, 40, 500, 200000, 3000000, true, 4.0, 300, 0.9, 0, 3, 200, 0.06},
+        // the last levels in large rooms: halls of pillars split into rooms,
+        // rooms with doors, corridors
+        {10, 1, {made(13, 10, 8, Pillars, Two, false, 2), made(14, 9, 8, Doors, Pockets, false, 2),
+                 made(13, 9, 8, Pillars, One, true, 2), made(14, 9, 8, Corridor, Two, true, 2),
+                 made(12, 10, 8, Doors, Wall, false, 2), made(13, 10, 8, Pieces, Two, false, 2)},
+         true, 40, 700, 200000, 3000000, true, 4.0, 300, 0.9, 0, 3, 400, 0.06},
     };
 }
 
@@ -388,6 +372,12 @@ int shipped(GameDir& files, const std::filesystem::path& levelFile, const std::f
         all.insert(all.end(), taken.begin(), taken.end());
         std::cerr << "tier " << i + 1 << ": " << taken.size() << " levels\n";
     }
+    // from level 31 on the tiers overlap in difficulty: their levels are put
+    // in one order by what the player meets in the stored solution
+    if (all.size() > SortedFrom)
+        std::stable_sort(all.begin() + SortedFrom, all.end(), [](const Candidate& a, const Candidate& b) {
+            return levelgen::feelScore(a.feel) < levelgen::feelScore(b.feel);
+        });
     if (!writeLevelFile(files, levelFile, all)) return 1;
     std::filesystem::create_directories(solutionDir);
     for (std::size_t i = 0; i < all.size(); ++i) {

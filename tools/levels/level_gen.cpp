@@ -295,7 +295,8 @@ void splitRoom(std::vector<bool>& wall, int w, int h, const RoomShape& shape, st
                 const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
                 inner(x, y) = !edge && (x + ox) % 2 == 1 && (y + oy) % 2 == 1 && rng() % 5 != 0;
             }
-        return;
+        // most halls are split into rooms too, so no two halls are the same
+        if (rng() % 3 == 0) return;
     }
     // a wall from top to bottom at column x with a door in it, and the cells
     // beside the door kept open so the door can be used

@@ -288,4 +288,8 @@ PlayFeel playFeel(const Grid& layout, const std::string& moves) {
     return f;
 }
 
+double feelScore(const PlayFeel& feel) {
+    return feel.pushes + 3.0 * std::max(0, feel.beyondBound()) + 2.0 * feel.crateSwitches + 4.0 * feel.cratesAway;
+}
+
 }  // namespace tovrik::levelgen

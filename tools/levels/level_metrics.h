@@ -68,4 +68,9 @@ struct PlayFeel {
 };
 PlayFeel playFeel(const Grid& layout, const std::string& moves);
 
+// One figure for what a solution asks of a player: its pushes, three more
+// for each push beyond the straight-home bound, two for each switch to
+// another crate and four for each crate that must first go out of the way.
+double feelScore(const PlayFeel& feel);
+
 }  // namespace tovrik::levelgen
