@@ -156,11 +156,13 @@ bool Deadlocks::corralDeadlocked(const Bits& corralCrates, int man, std::size_t 
         for (std::uint64_t bits = corralCrates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
             key ^= level_.zCrate[static_cast<std::size_t>(64 * w + std::countr_zero(bits))];
     CacheEntry& e = corralCache_[key & (CorralCacheSize - 1)];
-    if (e.key == key && e.deadlocked != 0) return e.deadlocked == 1;
+    // a small search that ran out proves nothing a larger one might
+    const bool larger = budget > SubBudget;
+    if (e.key == key && e.deadlocked != 0 && !(larger && e.deadlocked == 2)) return e.deadlocked == 1;
     const bool dead = subSearchFails(corralCrates, topLeft, budget);
     if (learned_->positions >= LargeAfter) learned_->subSpent += sub_.size();
     if (dead && patternsOn_) learnPattern(corralCrates, topLeft);
-    e = CacheEntry{key, static_cast<std::uint8_t>(dead ? 1 : 2)};
+    e = CacheEntry{key, static_cast<std::uint8_t>(dead ? 1 : larger ? 3 : 2)};
     return dead;
 }
 

@@ -19,7 +19,7 @@ struct SubNode {
 
 struct CacheEntry {
     std::uint64_t key;
-    std::uint8_t deadlocked;  // 0 unknown, 1 deadlocked, 2 not
+    std::uint8_t deadlocked;  // 0 unknown, 1 deadlocked, 2 not found so by a small search, 3 nor by a large one
 };
 
 // The corral searches' memory, kept from one search to the next.
