@@ -51,6 +51,7 @@ TEST(GeneratorCommandLine, RefusesAndStopsWithOneLineEach) {
     } cases[] = {
         {"level --seed", 3, "option --seed needs a value"},
         {"level --fast", 3, "unknown option --fast"},
+        {"level -- --seed 3", 3, "too many arguments"},  // after "--" no option
         {"level --time inf", 3, "--time must be a number of seconds above 0"},
         {"level --size 5x4 --crates 2 -o /dev/full", 1, "cannot write /dev/full: not a regular file inside the folder"},
         // a difficulty no room of this size reaches: only the time ends it

@@ -76,9 +76,15 @@ inline void parse(CLI::App& app, std::vector<std::string> args) {
     } catch (const CLI::ParseError& e) {
         throw BadOption{e.what()};
     }
+    // after "--" a word beginning with '-' is a word, not an option
+    bool optionsEnded = false;
     for (const std::string& extra : app.remaining()) {
-        if (extra == "--") continue;
-        throw BadOption{extra.size() > 1 && extra[0] == '-' ? "unknown option " + extra : "too many arguments"};
+        if (extra == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        throw BadOption{!optionsEnded && extra.size() > 1 && extra[0] == '-' ? "unknown option " + extra
+                                                                              : "too many arguments"};
     }
 }
 
