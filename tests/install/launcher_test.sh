@@ -199,6 +199,8 @@ for broken in garbage huge folder; do
   if [ "$broken" = folder ]; then
     [ -d "$record" ] || fail "the folder in the record's place was removed"
     grep -q "is a folder" <<<"$out" || fail "a folder record was not reported: $out"
+    launch "$home" --add-solutions
+    grep -q "is a folder" <<<"$out" || fail "--add-solutions did not report a folder record: $out"
   else
     [ "$(stat -c %s "$record")" -lt 4096 ] || fail "a $broken record was kept"
     grep -q "  tovrik.tvk$" "$record" || fail "a $broken record was not made again"

@@ -229,6 +229,9 @@ if [ "$add_solutions" = 1 ]; then
     rm -f -- "$tmp"
   done
   exec 9<&-
+  # What went wrong while the game directory was prepared is said here too:
+  # this run starts no game to show it beside.
+  for w in "${warnings[@]}"; do printf 'tovrik: %s\n' "$w" >&2; done
   noun=solutions
   [ "$added" -eq 1 ] && noun=solution
   echo "tovrik: added $added $noun to $game_dir; kept the $kept already there."
