@@ -294,6 +294,7 @@ TEST_F(ToolTest, BadInputIsOneClearLineAndStatusThree) {
         {{"export", write("esc.txt", "#####\n#@\x1b.#\n#####\n")}, "unexpected character '\\x1b'"},
         {{"solve", write("s3.txt", Small), "--memory", "1e300"}, "--memory must be a number above 0 and at most"},
         {{"solve", write("s4.txt", Small), "--memory", "nan"}, "--memory must be"},
+        {{"solve", write("s6.txt", Small), "--improve-positions", "0"}, "--improve-positions must be a number above 0"},
         {{"check", write("s5.txt", Small), "--time", "inf"}, "--time must be"},
         {{"export", dir.string()}, "not a regular file"},
         {{"export", fifo()}, "not a regular file"},
@@ -350,6 +351,10 @@ TEST_F(ToolTest, SolveWritesTheGamesSolutionFileAndSetsTheStatus) {
     EXPECT_EQ(solved.status, 0);
     EXPECT_EQ(solved.out, "solution: 9\nlurd: R\nmoves: 1\npushes: 1\n");
     EXPECT_EQ(readSolutionFile(dir / "othersol.s"), "9");
+    // the pass has nothing to shorten here, and says what it started from
+    const ToolRun improved = tool({"solve", small, "--improve"});
+    EXPECT_EQ(improved.status, 0);
+    EXPECT_EQ(improved.out, "solution: 9\nlurd: R\nmoves: 1\npushes: 1\nfound: moves 1, pushes 1\n");
 
     const ToolRun stuck = tool({"solve", write("c.txt", "#####\n#@ $#\n#.  #\n#####\n")});
     EXPECT_EQ(stuck.status, 1);

@@ -24,6 +24,7 @@
 #include "model/names.h"
 #include "solver/solver.h"
 #include "tools/levels/command_line.h"
+#include "tools/levels/improve.h"
 #include "tools/levels/notation.h"
 
 namespace tovrik::levelstool {
@@ -42,7 +43,7 @@ const std::map<std::string, std::string> Usage = {
          "  export FILE [-n N]                                  a level in text notation\n"
          "  pack FILE... -o LEVELFILE [--force]                 build a level file\n"
          "  play FILE [-n N] MOVES                              apply moves, print the result\n"
-         "  solve FILE [-n N] [--optimal] [--time S] [-o FILE]  find a solution\n"
+         "  solve FILE [-n N] [--optimal] [--improve] [-o FILE] find a solution\n"
          "  check FILE [--time S]                               check every level\n"
          "\n"
          "FILE may be - for standard input; -- ends the options.\n"
@@ -68,10 +69,15 @@ const std::map<std::string, std::string> Usage = {
              "Applies MOVES (the game's digits 7 8 9 0, or u d l r in either case) with the game's\n"
              "rules and prints the step counter, the moves made, whether the level is solved, the\n"
              "man's cell and the board.\n"},
-    {"solve", "usage: tovrik-levels solve FILE [-n N] [--optimal] [--time SECONDS] [--memory MB] [-o SOLUTIONFILE]\n"
+    {"solve", "usage: tovrik-levels solve FILE [-n N] [--optimal] [--improve] [--improve-positions N]\n"
+              "                           [--time SECONDS] [--memory MB] [-o SOLUTIONFILE]\n"
               "Searches for a solution (with --optimal, one of the fewest pushes) and prints it, or\n"
               "'unsolvable', or 'unknown' when the time (default 10 s) or memory (default 1024 MB)\n"
               "ran out. -o writes the game's solution file.\n"
+              "--improve then shortens the solution found: loops on its path cut out, stretches of it\n"
+              "searched again for fewer pushes, the man's walks made shortest; it spends at most\n"
+              "--improve-positions positions (default 2000000), so the answer is the same on every\n"
+              "machine, and prints the pushes and moves it started from.\n"
               "The solution is printed in the game's digits and as lurd: l u r d a step, L U R D a push.\n"
               "Without -n, a file of several levels has each solved, --jobs N at a time (default: one\n"
               "for each core), and a line printed for each in level order; -o then needs -n.\n"
@@ -503,6 +509,25 @@ std::string unknownReason(const solver::Result& r) {
                               : "the search stopped";
 }
 
+// The solution to print: the search's own, or with --improve what the
+// improvement pass made of it, and the words that say where it started.
+struct Answer {
+    std::string moves;
+    int pushes = 0;
+    std::string before;  // ", found: moves M, pushes P" with --improve
+};
+
+Answer answerOf(const Grid& layout, const solver::Result& r, const Options& o) {
+    if (!o.flags.count("--improve") && !o.values.count("--improve-positions")) return {r.moves, r.pushes, ""};
+    levelgen::ImproveBudget budget;
+    if (o.values.count("--improve-positions"))
+        budget.nodes = static_cast<std::uint64_t>(positiveNumber(o.values.at("--improve-positions"),
+                                                                 "--improve-positions", 1e12));
+    const auto better = levelgen::improvePushes(layout, r.moves, budget);
+    return {better.moves, better.pushesAfter,
+            ", found: moves " + std::to_string(r.moves.size()) + ", pushes " + std::to_string(r.pushes)};
+}
+
 // Every level of a file of several, when no -n picks one.
 int solveAll(const Options& o, const std::vector<FileLevel>& levels, std::ostream& out) {
     if (o.values.count("-o")) throw BadInput{"-o writes one level's solution: give -n N"};
@@ -516,9 +541,12 @@ int solveAll(const Options& o, const std::vector<FileLevel>& levels, std::ostrea
         const auto r = solver::solve(g, mode, limits);
         if (r.badLevel) return LevelLine{head + "the level has no goal\n", true};
         switch (r.verdict) {
-            case solver::Verdict::Solved:
-                return LevelLine{head + "solution " + r.moves + ", lurd " + notation::toLurd(g, r.moves) + ", moves " +
-                                 std::to_string(r.moves.size()) + ", pushes " + std::to_string(r.pushes) + "\n"};
+            case solver::Verdict::Solved: {
+                const Answer a = answerOf(g, r, o);
+                return LevelLine{head + "solution " + a.moves + ", lurd " + notation::toLurd(g, a.moves) + ", moves " +
+                                 std::to_string(a.moves.size()) + ", pushes " + std::to_string(a.pushes) + a.before +
+                                 "\n"};
+            }
             case solver::Verdict::Unsolvable: return LevelLine{head + "unsolvable\n", true};
             case solver::Verdict::Unknown: break;
         }
@@ -537,16 +565,20 @@ int cmdSolve(GameDir& files, const Options& o, std::ostream& out) {
     const auto r = solver::solve(layout, mode, limitsOf(o));
     if (r.badLevel) throw BadInput{"the level has no goal"};
     switch (r.verdict) {
-        case solver::Verdict::Solved:
+        case solver::Verdict::Solved: {
+            const Answer a = answerOf(layout, r, o);
             // the solution is out before a failed -o can end the run
-            out << "solution: " << r.moves << "\nlurd: " << notation::toLurd(layout, r.moves)
-                << "\nmoves: " << r.moves.size() << "\npushes: " << r.pushes << "\n"
-                << std::flush;
+            out << "solution: " << a.moves << "\nlurd: " << notation::toLurd(layout, a.moves)
+                << "\nmoves: " << a.moves.size() << "\npushes: " << a.pushes << "\n";
+            if (!a.before.empty())
+                out << "found: moves " << r.moves.size() << ", pushes " << r.pushes << "\n";
+            out << std::flush;
             if (o.values.count("-o")) {
-                const FileResult written = writeOut(files, o.values.at("-o"), r.moves, true);
+                const FileResult written = writeOut(files, o.values.at("-o"), a.moves, true);
                 if (!written.ok()) throw BadInput{"cannot write " + shown(o.values.at("-o")) + ": " + describe(written)};
             }
             return ExitOk;
+        }
         case solver::Verdict::Unsolvable:
             out << "unsolvable\n";
             return ExitUnsolvable;
@@ -605,7 +637,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             {"export", {{"-n"}, {}}},
             {"pack", {{"-o"}, {"--force"}}},
             {"play", {{"-n"}, {}}},
-            {"solve", {{"-n", "--time", "--memory", "-o", "--jobs"}, {"--optimal"}}},
+            {"solve", {{"-n", "--time", "--memory", "-o", "--jobs", "--improve-positions"}, {"--optimal", "--improve"}}},
             {"check", {{"--time", "--memory", "--jobs"}, {}}},
         };
         const auto& accepted = OptionsOf.at(command);

@@ -1,0 +1,409 @@
+#include "tools/levels/improve.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <queue>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "model/step_rules.h"
+
+namespace tovrik::levelgen {
+namespace {
+
+constexpr int Words = (BoardCells + 63) / 64;
+constexpr int Unreached = std::numeric_limits<int>::max() / 4;
+
+struct Cells {
+    std::array<std::uint64_t, Words> w{};
+    bool has(int c) const { return (w[static_cast<std::size_t>(c >> 6)] >> (c & 63)) & 1u; }
+    void set(int c) { w[static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1} << (c & 63); }
+    void clear(int c) { w[static_cast<std::size_t>(c >> 6)] &= ~(std::uint64_t{1} << (c & 63)); }
+    bool operator==(const Cells&) const = default;
+    template <class F>
+    void each(F f) const {
+        for (int k = 0; k < Words; ++k)
+            for (std::uint64_t bits = w[static_cast<std::size_t>(k)]; bits; bits &= bits - 1)
+                f(k * 64 + std::countr_zero(bits));
+    }
+};
+
+// A position as the pushes see it: where the crates are and which floor the
+// man can reach, named by its first cell.
+struct Key {
+    Cells crates;
+    int area = 0;
+    bool operator==(const Key&) const = default;
+};
+
+struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+        std::uint64_t h = static_cast<std::uint64_t>(k.area) * 0x9E3779B97F4A7C15ull;
+        for (auto v : k.crates.w) h = (h ^ v) * 0xBF58476D1CE4E5B9ull + (h >> 29);
+        return static_cast<std::size_t>(h ^ (h >> 31));
+    }
+};
+
+struct Push {
+    int crate;  // the crate's cell before it
+    int dir;    // index into Directions
+};
+
+struct Position {
+    Cells crates;
+    int man = 0;
+};
+
+int opposite(int dir) { return (dir + 2) % 4; }
+
+// The level's cells: where the man may stand, where a crate may go, the
+// goals and each cell's neighbours.
+struct Level {
+    std::array<bool, BoardCells> walkable{}, crateable{}, goal{};
+    std::array<std::array<int, 4>, BoardCells> next{};
+    int goals = 0;
+
+    explicit Level(const Grid& layout) {
+        for (int c = 0; c < BoardCells; ++c) {
+            const auto v = layout.raw(c);
+            const auto i = static_cast<std::size_t>(c);
+            walkable[i] = v != Outside && v != Wall;
+            crateable[i] = v == Floor || v == Goal || v == Crate || v == CrateOnGoal || v == ManStart;
+            goal[i] = v == Goal || v == CrateOnGoal;
+            goals += goal[i];
+            for (std::size_t d = 0; d < 4; ++d) {
+                const int col = c % BoardCols + Directions[d].dc, row = c / BoardCols + Directions[d].dr;
+                next[i][d] = Grid::inside(col, row) ? col + BoardCols * row : -1;
+            }
+        }
+    }
+    int step(int c, int dir) const { return c < 0 ? -1 : next[static_cast<std::size_t>(c)][static_cast<std::size_t>(dir)]; }
+    bool walk(int c) const { return c >= 0 && walkable[static_cast<std::size_t>(c)]; }
+    bool crateFits(int c) const { return c >= 0 && crateable[static_cast<std::size_t>(c)]; }
+
+    // The floor the man reaches from `man` without moving a crate, and its first cell.
+    int reach(const Cells& crates, int man, Cells& reached) const {
+        reached = {};
+        std::array<int, BoardCells> queue;
+        int head = 0, tail = 0, first = man;
+        queue[static_cast<std::size_t>(tail++)] = man;
+        reached.set(man);
+        while (head < tail) {
+            const int c = queue[static_cast<std::size_t>(head++)];
+            first = std::min(first, c);
+            for (int d = 0; d < 4; ++d) {
+                const int n = step(c, d);
+                if (walk(n) && !crates.has(n) && !reached.has(n)) {
+                    reached.set(n);
+                    queue[static_cast<std::size_t>(tail++)] = n;
+                }
+            }
+        }
+        return first;
+    }
+    Key keyOf(const Position& p) const {
+        Cells reached;
+        return {p.crates, reach(p.crates, p.man, reached)};
+    }
+    bool solved(const Cells& crates) const {
+        for (int c = 0; c < BoardCells; ++c)
+            if (goal[static_cast<std::size_t>(c)] && !crates.has(c)) return false;
+        return goals > 0;
+    }
+    Position after(const Position& p, const Push& push) const {
+        Position q = p;
+        q.crates.clear(push.crate);
+        q.crates.set(step(push.crate, push.dir));
+        q.man = push.crate;
+        return q;
+    }
+
+    // For each cell, the fewest pushes that bring a crate standing there
+    // alone onto one of the target cells.
+    std::array<int, BoardCells> pushesTo(const Cells& targets) const {
+        std::array<int, BoardCells> dist;
+        dist.fill(Unreached);
+        std::vector<int> queue;
+        targets.each([&](int c) {
+            dist[static_cast<std::size_t>(c)] = 0;
+            queue.push_back(c);
+        });
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const int to = queue[head];
+            for (int d = 0; d < 4; ++d) {
+                // a push in direction d that ends on `to` starts one cell back, the man behind it
+                const int from = step(to, opposite(d));
+                if (!crateFits(from) || !walk(step(from, opposite(d)))) continue;
+                auto& seen = dist[static_cast<std::size_t>(from)];
+                if (seen != Unreached) continue;
+                seen = dist[static_cast<std::size_t>(to)] + 1;
+                queue.push_back(from);
+            }
+        }
+        return dist;
+    }
+};
+
+// The pushes of a solution and the positions they pass through.
+struct Path {
+    Position start;
+    std::vector<Push> pushes;
+    std::vector<Position> positions;  // positions[k] after k pushes
+    std::vector<Key> keys;
+
+    void rebuild(const Level& floor) {
+        positions.assign(1, start);
+        for (const Push& p : pushes) positions.push_back(floor.after(positions.back(), p));
+        keys.clear();
+        for (const Position& p : positions) keys.push_back(floor.keyOf(p));
+    }
+};
+
+// Drops every stretch between two visits of one position, and whatever
+// follows the first position with every goal filled.
+void cutLoops(const Level& floor, Path& path) {
+    path.rebuild(floor);
+    std::unordered_map<Key, std::size_t, KeyHash> seenAt;
+    std::vector<Push> kept;
+    std::vector<Key> keptKeys;
+    for (std::size_t k = 0; k < path.keys.size(); ++k) {
+        const Key& key = path.keys[k];
+        if (const auto it = seenAt.find(key); it != seenAt.end()) {
+            const std::size_t back = it->second;
+            for (std::size_t drop = back + 1; drop < keptKeys.size(); ++drop) seenAt.erase(keptKeys[drop]);
+            keptKeys.resize(back + 1);
+            kept.resize(back);
+        } else {
+            if (k > 0) kept.push_back(path.pushes[k - 1]);
+            seenAt.emplace(key, keptKeys.size());
+            keptKeys.push_back(key);
+        }
+        if (floor.solved(key.crates)) break;
+    }
+    path.pushes = std::move(kept);
+    path.rebuild(floor);
+}
+
+struct SearchNode {
+    Position position;
+    int area;
+    int parent;
+    Push push;
+    int pushes;
+};
+
+// Fewer than `shorterThan` pushes from `from` to the target position, or to
+// any later position of the path sooner than the path gets there: A* on the
+// pushes, each crate's own fewest pushes to a target cell the bound.
+// Returns the pushes and the index of the path position they reach.
+std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Level& floor, const Path& path,
+                                                                       std::size_t from, std::size_t to,
+                                                                       std::uint64_t cap, std::uint64_t& spent) {
+    const int shorterThan = static_cast<int>(to - from);
+    const auto dist = floor.pushesTo(path.keys[to].crates);
+    auto bound = [&](const Cells& crates) {
+        int h = 0;
+        crates.each([&](int c) { h += dist[static_cast<std::size_t>(c)]; });
+        return h;
+    };
+    const Position& start = path.positions[from];
+    if (bound(start.crates) >= shorterThan) return std::nullopt;
+
+    std::unordered_map<Key, std::size_t, KeyHash> laterAt;
+    for (std::size_t k = from + 1; k < path.keys.size(); ++k) laterAt.emplace(path.keys[k], k);
+
+    std::vector<SearchNode> nodes{{start, path.keys[from].area, -1, {0, 0}, 0}};
+    std::unordered_map<Key, int, KeyHash> best{{path.keys[from], 0}};
+    // least estimate first, then the deepest, then the oldest
+    using Entry = std::tuple<int, int, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    open.emplace(bound(start.crates), 0, 0);
+    std::uint64_t expanded = 0;
+    Cells reached;
+    while (!open.empty() && expanded < cap) {
+        const int index = std::get<2>(open.top());
+        open.pop();
+        const SearchNode node = nodes[static_cast<std::size_t>(index)];
+        // a shorter way here was found after this one was queued
+        if (best.at({node.position.crates, node.area}) < node.pushes) continue;
+        ++expanded;
+        floor.reach(node.position.crates, node.position.man, reached);
+        const int depth = node.pushes + 1;
+        std::optional<std::size_t> hit;
+        node.position.crates.each([&](int crate) {
+            for (int d = 0; d < 4 && !hit; ++d) {
+                const int behind = floor.step(crate, opposite(d)), ahead = floor.step(crate, d);
+                if (behind < 0 || !reached.has(behind) || !floor.crateFits(ahead) || node.position.crates.has(ahead))
+                    continue;
+                const Push push{crate, d};
+                const Position child = floor.after(node.position, push);
+                const int h = bound(child.crates);
+                if (h >= Unreached || depth + h >= shorterThan) continue;
+                const Key key = floor.keyOf(child);
+                auto [it, fresh] = best.emplace(key, depth);
+                if (!fresh) {
+                    if (it->second <= depth) continue;
+                    it->second = depth;
+                }
+                nodes.push_back({child, key.area, index, push, depth});
+                const int childIndex = static_cast<int>(nodes.size() - 1);
+                if (const auto later = laterAt.find(key);
+                    later != laterAt.end() && static_cast<int>(later->second - from) > depth) {
+                    hit = static_cast<std::size_t>(childIndex);
+                    return;
+                }
+                open.emplace(depth + h, -depth, childIndex);
+            }
+        });
+        if (hit) {
+            spent += expanded;
+            std::vector<Push> pushes;
+            for (int k = static_cast<int>(*hit); nodes[static_cast<std::size_t>(k)].parent >= 0;
+                 k = nodes[static_cast<std::size_t>(k)].parent)
+                pushes.push_back(nodes[static_cast<std::size_t>(k)].push);
+            std::reverse(pushes.begin(), pushes.end());
+            const SearchNode& last = nodes[*hit];
+            return std::pair{std::move(pushes), laterAt.at({last.position.crates, last.area})};
+        }
+    }
+    spent += expanded;
+    return std::nullopt;
+}
+
+// The man's shortest walk from `from` to `to` among the crates, in move
+// digits; nullopt when he cannot get there.
+std::optional<std::string> walk(const Level& floor, const Cells& crates, int from, int to) {
+    if (from == to) return std::string{};
+    std::array<int, BoardCells> cameBy;
+    cameBy.fill(-1);
+    std::vector<int> queue{from};
+    cameBy[static_cast<std::size_t>(from)] = 4;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int c = queue[head];
+        for (int d = 0; d < 4; ++d) {
+            const int n = floor.step(c, d);
+            if (!floor.walk(n) || crates.has(n) || cameBy[static_cast<std::size_t>(n)] >= 0) continue;
+            cameBy[static_cast<std::size_t>(n)] = d;
+            if (n == to) {
+                std::string digits;
+                for (int k = to; k != from; k = floor.step(k, opposite(cameBy[static_cast<std::size_t>(k)])))
+                    digits.push_back(Directions[static_cast<std::size_t>(cameBy[static_cast<std::size_t>(k)])].digit);
+                std::reverse(digits.begin(), digits.end());
+                return digits;
+            }
+            queue.push_back(n);
+        }
+    }
+    return std::nullopt;
+}
+
+// The pushes as move digits, the man walking the shortest way to each.
+std::optional<std::string> movesOf(const Level& floor, const Path& path) {
+    std::string moves;
+    Position at = path.start;
+    for (const Push& p : path.pushes) {
+        const auto steps = walk(floor, at.crates, at.man, floor.step(p.crate, opposite(p.dir)));
+        if (!steps) return std::nullopt;
+        moves += *steps;
+        moves.push_back(Directions[static_cast<std::size_t>(p.dir)].digit);
+        at = floor.after(at, p);
+    }
+    return moves;
+}
+
+int pushesOf(const Grid& layout, const std::string& moves) {
+    PlayPosition pos = setUpPosition(layout);
+    int pushes = 0;
+    for (char c : moves) {
+        const auto dir = directionForDigit(c);
+        if (!dir) continue;
+        pushes += decideStep(pos.board, pos.manCol, pos.manRow, dir->dc, dir->dr).kind == StepKind::Push;
+        playMove(pos, c);
+    }
+    return pushes;
+}
+
+// Stretch lengths tried, shortest first: every length while they are cheap,
+// then growing by about a quarter.
+std::vector<int> stretchLengths(int longest) {
+    std::vector<int> lengths;
+    for (int w = 2; w <= longest; w = w < 6 ? w + 1 : w + w / 4) lengths.push_back(w);
+    if (!lengths.empty() && lengths.back() != longest && longest >= 2) lengths.push_back(longest);
+    return lengths;
+}
+
+}  // namespace
+
+Improved improvePushes(const Grid& layout, const std::string& moves, const ImproveBudget& budget) {
+    Improved result;
+    result.moves = moves;
+    result.stepsBefore = result.stepsAfter = static_cast<int>(moves.size());
+    if (!solves(layout, moves)) return result;
+    result.solvedInput = true;
+    result.pushesBefore = result.pushesAfter = pushesOf(layout, moves);
+
+    const Level floor(layout);
+    Path path;
+    PlayPosition pos = setUpPosition(layout);
+    for (int c = 0; c < BoardCells; ++c)
+        if (pos.board.raw(c) == Crate || pos.board.raw(c) == CrateOnGoal) path.start.crates.set(c);
+    path.start.man = pos.manCol + BoardCols * pos.manRow;
+    for (char c : moves) {
+        const auto dir = directionForDigit(c);
+        if (decideStep(pos.board, pos.manCol, pos.manRow, dir->dc, dir->dr).kind == StepKind::Push) {
+            const auto d = static_cast<int>(std::find_if(Directions.begin(), Directions.end(),
+                                                         [&](const Direction& x) { return x.digit == c; }) -
+                                            Directions.begin());
+            path.pushes.push_back({pos.manCol + dir->dc + BoardCols * (pos.manRow + dir->dr), d});
+        }
+        playMove(pos, c);
+    }
+    cutLoops(floor, path);
+
+    // Each round tries every stretch length; a round that shortens nothing ends the pass.
+    for (bool shortened = true; shortened && result.nodes < budget.nodes;) {
+        shortened = false;
+        ++result.rounds;
+        const int all = static_cast<int>(path.pushes.size());
+        const int longest = budget.longestStretch > 0 ? std::min(budget.longestStretch, all) : all;
+        for (const int w : stretchLengths(longest)) {
+            // long stretches overlap by most of their length: a start every eighth of it
+            const std::size_t stride = static_cast<std::size_t>(std::max(1, w / 8));
+            for (std::size_t i = 0; i + static_cast<std::size_t>(w) < path.positions.size() &&
+                                    result.nodes < budget.nodes;) {
+                const std::uint64_t cap = std::min(budget.nodesPerSearch, budget.nodes - result.nodes);
+                auto found = searchShorter(floor, path, i, i + static_cast<std::size_t>(w), cap, result.nodes);
+                if (!found) {
+                    i += stride;
+                    continue;
+                }
+                auto& [pushes, reached] = *found;
+                std::vector<Push> spliced(path.pushes.begin(), path.pushes.begin() + static_cast<std::ptrdiff_t>(i));
+                spliced.insert(spliced.end(), pushes.begin(), pushes.end());
+                spliced.insert(spliced.end(), path.pushes.begin() + static_cast<std::ptrdiff_t>(reached),
+                               path.pushes.end());
+                path.pushes = std::move(spliced);
+                cutLoops(floor, path);
+                shortened = true;
+            }
+        }
+    }
+
+    const auto better = movesOf(floor, path);
+    if (!better || !solves(layout, *better)) return result;
+    const int pushes = static_cast<int>(path.pushes.size());
+    const int steps = static_cast<int>(better->size());
+    if (pushes > result.pushesBefore || (pushes == result.pushesBefore && steps >= result.stepsBefore)) return result;
+    result.moves = *better;
+    result.pushesAfter = pushes;
+    result.stepsAfter = steps;
+    return result;
+}
+
+}  // namespace tovrik::levelgen
