@@ -11,7 +11,8 @@
 // A file whose name does not end in ".tvk" is read as a collection in the
 // common text notation (the level tool's reader). --without turns one of the
 // solver's refinements off (tunnels, rooms, patterns, reach, restarts,
-// compact, features, plainfirst, learned, largecorrals, entrances), --plain
+// compact, features, plainfirst, learned, largecorrals, entrances, blocks,
+// goalwalls), --plain
 // all of them, to show what each brings; --with=entrances turns that one
 // on (off by default), --with=features the feature cells; --nodes=N stops each
 // search after N positions, --memory=MB sets its memory.
@@ -213,6 +214,10 @@ int main(int argc, char** argv) {
         else if (a == "--without=entrances") limits.features.roomEntrances = false;
         else if (a == "--with=entrances") limits.features.roomEntrances = true;
         else if (a == "--without=largecorrals") limits.features.largeCorrals = false;
+        else if (a == "--without=blocks") limits.features.frozenBlocks = false;
+        else if (a == "--with=blocks") limits.features.frozenBlocks = true;
+        else if (a == "--without=goalwalls") limits.features.frozenGoalWalls = false;
+        else if (a == "--with=goalwalls") limits.features.frozenGoalWalls = true;
         else if (a.starts_with("--memory="))
             limits.memoryBytes = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));
         else if (a.starts_with("--nodes=")) limits.nodes = std::stoull(a.substr(8));

@@ -16,6 +16,8 @@ constexpr int SubCrates = 3, LargeSubCrates = 5;
 // and what they may spend in each position after that
 constexpr std::uint64_t LargeAfter = 100000, LargeSpendPerPosition = 2;
 constexpr std::size_t CorralCacheSize = std::size_t{1} << 16;
+// sets of crates frozen on goals whose reach is kept
+constexpr std::size_t WalledReachKept = 64;
 
 }  // namespace
 
@@ -64,6 +66,105 @@ bool Deadlocks::pushDeadlocks(const Bits& crates, int b) {
         if (n >= 0 && crates.test(n) && !level_.goal[n] && frozen(crates, n)) return true;
     }
     return false;
+}
+
+bool Deadlocks::goalFreezeDead(const Bits& crates, int b, bool block, bool cutOff) {
+    if (!level_.exact || !level_.freezeSound || !level_.goal[b] || !frozen(crates, b)) return false;
+    return (block && frozenBlockDead(crates, b)) || (cutOff && frozenGoalsCutOff(crates));
+}
+
+// The crates touching the one on b, and those touching them, are the only
+// ones its freeze can have frozen too.
+bool Deadlocks::frozenBlockDead(const Bits& crates, int b) {
+    std::array<int, MaxMatch> block;
+    Bits seen;
+    int count = 0;
+    block[static_cast<std::size_t>(count++)] = b;
+    seen.set(b);
+    for (int i = 0; i < count; ++i)
+        for (int d = 0; d < 4; ++d) {
+            const int n = level_.next[block[static_cast<std::size_t>(i)]][d];
+            if (n < 0 || !crates.test(n) || seen.test(n)) continue;
+            if (!level_.goal[n] && frozen(crates, n)) return true;
+            seen.set(n);
+            block[static_cast<std::size_t>(count++)] = n;
+        }
+    return false;
+}
+
+// A crate frozen on a goal never moves again: for the others it is a wall,
+// which may cut goals off from every crate still free, or leave more free
+// crates wanting a goal that only one of them can reach.
+bool Deadlocks::frozenGoalsCutOff(const Bits& crates) {
+    Bits walls;
+    for (std::size_t g = 0; g < level_.goals.size(); ++g)
+        if (crates.test(level_.goals[g]) && frozen(crates, level_.goals[g])) walls.set(level_.goals[g]);
+    const auto& from = reachWithWalls(walls);
+    // every free crate a goal of its own, by augmenting paths
+    const int goalCount = static_cast<int>(level_.goals.size());
+    std::array<int, MaxMatch> crateOf;
+    crateOf.fill(-1);
+    std::array<int, MaxMatch> cells{};
+    int k = 0;
+    for (int w = 0; w < Words; ++w)
+        for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)] & ~walls.w[static_cast<std::size_t>(w)]; bits;
+             bits &= bits - 1)
+            cells[static_cast<std::size_t>(k++)] = 64 * w + std::countr_zero(bits);
+    std::array<std::uint8_t, MaxMatch> tried{};
+    std::uint8_t round = 0;
+    auto augment = [&](auto& self, int crate) -> bool {
+        for (int g = 0; g < goalCount; ++g) {
+            const auto gi = static_cast<std::size_t>(g);
+            if (walls.test(level_.goals[gi]) || tried[gi] == round || !from[gi].test(cells[static_cast<std::size_t>(crate)]))
+                continue;
+            tried[gi] = round;
+            if (crateOf[gi] < 0 || self(self, crateOf[gi])) {
+                crateOf[gi] = crate;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int c = 0; c < k; ++c) {
+        ++round;
+        if (!augment(augment, c)) return true;
+    }
+    return false;
+}
+
+// Backwards from each goal free of walls: a crate on p reaches x pushed
+// towards it when the man can stand behind p. Kept for the sets of walls
+// met last, since a frozen crate stays for the rest of the search's branch.
+const std::array<Bits, MaxMatch>& Deadlocks::reachWithWalls(const Bits& walls) {
+    std::uint64_t key = 0;
+    for (int w = 0; w < Words; ++w) key = (key ^ walls.w[static_cast<std::size_t>(w)]) * 0x9e3779b97f4a7c15ull;
+    if (walledReach_.empty()) walledReach_.resize(WalledReachKept);
+    WalledReach& slot = walledReach_[(key ^ (key >> 29)) & (walledReach_.size() - 1)];
+    if (slot.used && slot.walls == walls) return slot.from;
+    slot.used = true;
+    slot.walls = walls;
+    std::array<int, BoardCells> queue{};
+    for (std::size_t g = 0; g < level_.goals.size(); ++g) {
+        Bits& to = slot.from[g];
+        to = Bits{};
+        const int target = level_.goals[g];
+        if (walls.test(target)) continue;
+        int head = 0, tail = 0;
+        to.set(target);
+        queue[tail++] = target;
+        while (head < tail) {
+            const int x = queue[head++];
+            for (int d = 0; d < 4; ++d) {
+                const int p = level_.next[x][(d + 2) % 4];  // the crate came from p, pushed in direction d
+                if (p < 0 || !level_.crateFloor[p] || walls.test(p) || to.test(p)) continue;
+                const int man = level_.next[p][(d + 2) % 4];
+                if (man < 0 || !level_.walkable[man] || walls.test(man)) continue;
+                to.set(p);
+                queue[tail++] = p;
+            }
+        }
+    }
+    return slot.from;
 }
 
 // A corral is an area the man cannot reach, shut off by its own crates. Until

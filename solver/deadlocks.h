@@ -68,6 +68,11 @@ public:
 
     // After a push onto b: a crate frozen off its goal can never be placed.
     bool pushDeadlocks(const Bits& crates, int b);
+    // After a push onto the goal b, when that crate froze there: with block,
+    // a crate anywhere in the block of touching crates it belongs to frozen
+    // off its goal; with cutOff, the crates frozen on goals standing as
+    // walls, the others no longer each able to reach a goal of their own.
+    bool goalFreezeDead(const Bits& crates, int b, bool block, bool cutOff);
     // The corral whose pushes alone need trying, 0 for none, or
     // CorralDeadlocked; the man's area is the one reach flooded last, its
     // cells area[0..areaCount).
@@ -80,6 +85,9 @@ public:
 
 private:
     bool frozen(const Bits& crates, int c);
+    bool frozenBlockDead(const Bits& crates, int b);
+    bool frozenGoalsCutOff(const Bits& crates);
+    const std::array<Bits, MaxMatch>& reachWithWalls(const Bits& walls);
     bool axisBlocked(const Bits& crates, int c, int axis);
     bool corralDeadlocked(const Bits& corralCrates, int man, std::size_t budget);
     bool subSearchFails(const Bits& crates, int man, std::size_t budget);
@@ -102,6 +110,15 @@ private:
     std::vector<std::uint32_t>& subTable_;
     std::vector<std::uint32_t>& subStack_;
     std::vector<CacheEntry>& corralCache_;
+
+    // the cells a crate can be pushed from to each goal, some crates frozen
+    // on goals standing as walls, for the last few sets of such crates
+    struct WalledReach {
+        Bits walls;
+        std::array<Bits, MaxMatch> from;
+        bool used = false;
+    };
+    std::vector<WalledReach> walledReach_;
 
     bool patternsOn_ = false;
     LearnedDeadlocks own_;

@@ -142,6 +142,9 @@ std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Bits& crates, i
     child.reset(c);
     child.set(to);
     if (deadlocks_.pushDeadlocks(child, to)) return std::nullopt;
+    if ((features_.frozenBlocks || features_.frozenGoalWalls) &&
+        deadlocks_.goalFreezeDead(child, to, features_.frozenBlocks, features_.frozenGoalWalls))
+        return std::nullopt;
     if (deadlocks_.patternsOn() && deadlocks_.patternDead(child, to, manCell)) return std::nullopt;
     const auto man = static_cast<std::uint16_t>(level_.topLeftOf(child, manCell));
     const std::uint64_t childCrates = store_[idx].crateKey ^ level_.zCrate[c] ^ level_.zCrate[to];

@@ -61,6 +61,13 @@ struct Features {
     // rather than three crates and a hundred, while those searches spend no
     // more than two positions for each of the level's own
     bool largeCorrals = true;
+    // a crate pushed onto a goal and frozen there: lost when a crate of the
+    // block it froze in is frozen off its goal
+    bool frozenBlocks = true;
+    // a crate pushed onto a goal and frozen there: lost when, the crates
+    // frozen on goals standing as walls, the others cannot each still reach
+    // a goal of their own
+    bool frozenGoalWalls = true;
     static constexpr Features classic() {
         return {.tunnels = false,
                 .goalRooms = false,
@@ -72,7 +79,9 @@ struct Features {
                 .plainFirst = false,
                 .keepLearned = false,
                 .roomEntrances = false,
-                .largeCorrals = false};
+                .largeCorrals = false,
+                .frozenBlocks = false,
+                .frozenGoalWalls = false};
     }
     bool operator==(const Features&) const = default;
 };

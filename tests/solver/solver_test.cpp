@@ -178,6 +178,10 @@ TEST(Solver, HardCornerCases) {
          " ######\n #.*  #\n #..  #\n #    #\n ### ##\n##    #\n#  $$ #\n# $  @#\n#     #\n#######\n", true},
         {"a tunnel the crate must go all the way through",
          "#########\n#  ######\n#@$    .#\n#  ######\n#########\n", true},
+        {"a crate pushed first onto the goal in the corner walls the other goal off",
+         "########\n#.  .# #\n###    #\n#  $ $ #\n#   @  #\n########\n", true},
+        {"a crate frozen on the goal in the corner from the start walls the other goal off",
+         "########\n#.  *# #\n###    #\n#  $   #\n#   @  #\n########\n", false},
     };
     // the default search, the plain one, and the default with each later
     // refinement turned the other way
@@ -197,6 +201,8 @@ TEST(Solver, HardCornerCases) {
         {"learned deadlocks not kept", with(&solver::Features::keepLearned, false)},
         {"an order for each door of a goal room", with(&solver::Features::roomEntrances, true)},
         {"small corral searches only", with(&solver::Features::largeCorrals, false)},
+        {"no freeze of a whole block", with(&solver::Features::frozenBlocks, false)},
+        {"crates frozen on goals not taken for walls", with(&solver::Features::frozenGoalWalls, false)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,6 +300,48 @@ TEST(Solver, LargerCorralSearchesProveAFourCrateCorralLostOnceALevelRunsLong) {
         std::array<int, BoardCells> area{};
         std::copy(reach.cells.begin(), reach.cells.begin() + reach.count, area.begin());
         EXPECT_EQ(deadlocks.chooseCorral(crates, area, reach.count) == solver::CorralDeadlocked, c.lost);
+    }
+}
+
+// A crate just pushed onto a goal and frozen there. In the block, the far
+// crate freezes only through the middle one, both goals and so both passed
+// over by the check of the pushed crate's own neighbours; in the corner, the
+// frozen crate is the only way to the goal behind it. Each beside the same
+// position with the crate that could be lost already placed.
+TEST(Solver, ACrateFrozenOnAGoalLosesTheCratesItFreezesOrWallsOff) {
+    struct Case {
+        const char* name;
+        const char* text;  // after the push, the man where it left him
+        int pushed;        // the pushed crate's side of the man, as the board's directions
+        bool lost;
+    };
+    constexpr int Left = 0, Up = 1;
+    const Case cases[] = {
+        {"a crate two away frozen off its goal", "########\n###*@  #\n# $*#  #\n#      #\n#  .   #\n########\n", Left, true},
+        {"the whole block on goals", "########\n###*@  #\n# **#  #\n#    $ #\n#    . #\n########\n", Left, false},
+        {"the goal behind it out of every crate's reach", "########\n#.  *# #\n### @  #\n#  $   #\n#      #\n########\n", Up, true},
+        {"a crate still before the goal behind it", "########\n#.$ *# #\n### @  #\n#      #\n#      #\n########\n", Up, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Grid g = level(c.text);
+        solver::Level board;
+        ASSERT_TRUE(board.analyse(g, true));
+        solver::Bits crates;
+        for (int i = 0; i < BoardCells; ++i)
+            if (g.raw(i) == Crate || g.raw(i) == CrateOnGoal) crates.set(i);
+        const int pushed = board.next[board.manStart][c.pushed];
+        ASSERT_TRUE(crates.test(pushed));
+        solver::Reach reach;
+        solver::DeadlockMemory memory;
+        solver::Deadlocks deadlocks(board, reach, memory);
+        deadlocks.start(false, nullptr);
+        // what the freeze of the pushed crate alone showed before
+        EXPECT_FALSE(deadlocks.pushDeadlocks(crates, pushed));
+        const bool block = deadlocks.goalFreezeDead(crates, pushed, true, false);
+        const bool walls = deadlocks.goalFreezeDead(crates, pushed, false, true);
+        EXPECT_EQ(block || walls, c.lost);
+        EXPECT_EQ(deadlocks.goalFreezeDead(crates, pushed, true, true), c.lost);
     }
 }
 

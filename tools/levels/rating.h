@@ -24,11 +24,13 @@ inline constexpr solver::Features FrozenRating{
     .keepLearned = false,
     .roomEntrances = false,
     .largeCorrals = false,
+    .frozenBlocks = false,
+    .frozenGoalWalls = false,
 };
 
 consteval bool ratingNamesEveryRefinement() {
     [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst,
-                                  keepLearned, roomEntrances, largeCorrals] = FrozenRating;
+                                  keepLearned, roomEntrances, largeCorrals, frozenBlocks, frozenGoalWalls] = FrozenRating;
     return true;
 }
 static_assert(ratingNamesEveryRefinement());
