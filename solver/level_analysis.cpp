@@ -70,6 +70,9 @@ void Level::computeDistances() {
             }
         }
     }
+    distByCell.assign(static_cast<std::size_t>(BoardCells) * goals.size(), NoPath);
+    for (std::size_t g = 0; g < goals.size(); ++g)
+        for (std::size_t i = 0; i < BoardCells; ++i) distByCell[i * goals.size() + g] = dist[g][i];
     for (int i = 0; i < BoardCells; ++i) {
         bool reaches = false;
         for (const auto& to : dist) reaches |= to[i] != NoPath;
@@ -143,6 +146,10 @@ void Level::computeReachDistances() {
             }
         }
     }
+    const std::size_t n = goals.size();
+    reachDistBySide.assign(static_cast<std::size_t>(BoardCells) * 4 * n, NoPath);
+    for (std::size_t g = 0; g < n; ++g)
+        for (std::size_t k = 0; k < static_cast<std::size_t>(BoardCells) * 4; ++k) reachDistBySide[k * n + g] = reachDist[g][k];
 }
 
 // Only the top-left cell of the man's area, for naming a position: the area

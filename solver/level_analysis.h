@@ -39,6 +39,8 @@ struct Level {
 
     // Pushes a lone crate needs from cell to the goal, the man where he is.
     std::uint16_t pushesNeeded(std::size_t goal, int cell, int man) const;
+    // The same to every goal at once, out[goal]: a crate's column of the bound.
+    void pushesNeededAll(int cell, int man, std::uint16_t* out) const;
     // The top-left cell of the man's area: the name of his place in a position.
     int topLeftOf(const Bits& crates, int start) const;
     bool solved(const Bits& crates) const;
@@ -62,6 +64,9 @@ struct Level {
     std::vector<std::uint8_t> areaOf;               // [crate cell * BoardCells + cell]: its area, 0 none
     std::vector<std::array<std::uint8_t, 4>> side;  // the areas beside each crate cell
     std::vector<std::vector<std::uint16_t>> reachDist;  // [goal][4 * crate cell + side]
+    // both again with the goals side by side, as the bound reads them:
+    // [cell * goals + goal] and [(4 * crate cell + side) * goals + goal]
+    std::vector<std::uint16_t> distByCell, reachDistBySide;
     int crateCount = 0;
     int manStart = -1;
     bool exact = true;  // as many crates as goals: every crate must end on one
@@ -86,6 +91,27 @@ inline std::uint16_t Level::pushesNeeded(std::size_t g, int cell, int man) const
         if (area[static_cast<std::size_t>(s)] != 0 && area[static_cast<std::size_t>(s)] == mine)
             best = std::min(best, reachDist[g][static_cast<std::size_t>(4 * cell + s)]);
     return best;
+}
+
+inline void Level::pushesNeededAll(int cell, int man, std::uint16_t* out) const {
+    const std::size_t n = goals.size();
+    const auto x = static_cast<std::size_t>(cell);
+    if (!reachOn) {
+        std::copy_n(&distByCell[x * n], n, out);
+        return;
+    }
+    std::fill_n(out, n, static_cast<std::uint16_t>(NoPath));
+    const auto& area = side[x];
+    const std::uint8_t mine = areaOf[x * BoardCells + static_cast<std::size_t>(man)];
+    for (std::size_t s = 0; s < 4; ++s) {
+        if (area[s] == 0 || area[s] != mine) continue;
+        const std::uint16_t* from = &reachDistBySide[(4 * x + s) * n];
+        for (std::size_t g = 0; g < n; ++g) out[g] = std::min(out[g], from[g]);
+    }
+    // a crate on a goal needs nothing more to fill it, wherever the man is
+    if (goal[x])
+        for (std::size_t g = 0; g < n; ++g)
+            if (goals[g] == cell) out[g] = 0;
 }
 
 // The man's area in the order he reaches it, nearest first: the order the

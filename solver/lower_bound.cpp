@@ -18,25 +18,38 @@ int LowerBound::of(const Bits& crates, int man) const {
 }
 
 void LowerBound::setParent(const Bits& crates, int man) {
-    std::array<int, MaxMatch> cells{};
+    const int rows = static_cast<int>(level_.goals.size());
+    const auto& before = costs_[static_cast<std::size_t>(current_)];
+    current_ ^= 1;
+    auto& now = costs_[static_cast<std::size_t>(current_)];
+    const int oldColumns = columns_;
+    const std::uint32_t old = parentStamp_, mine = ++parentStamp_;
     int k = 0;
     for (int w = 0; w < Words; ++w)
-        for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1) {
-            const int cell = 64 * w + std::countr_zero(bits);
-            column_[static_cast<std::size_t>(cell)] = k;
-            cells[static_cast<std::size_t>(k++)] = cell;
+        for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
+            cells_[static_cast<std::size_t>(k++)] = 64 * w + std::countr_zero(bits);
+    columns_ = k;
+    std::array<int, MaxMatch> kept{};
+    std::array<std::uint16_t, MaxMatch> col{};
+    for (int c = 0; c < k; ++c) {
+        const auto cell = static_cast<std::size_t>(cells_[static_cast<std::size_t>(c)]);
+        level_.pushesNeededAll(static_cast<int>(cell), man, col.data());
+        int from = old != 0 && stamp_[cell] == old ? column_[cell] : -1;
+        for (int r = 0; r < rows; ++r) {
+            const std::uint16_t x = col[static_cast<std::size_t>(r)];
+            now[static_cast<std::size_t>(r * k + c)] = x;
+            if (from >= 0 && before[static_cast<std::size_t>(r * oldColumns + from)] != x) from = -1;
         }
-    const int rows = static_cast<int>(level_.goals.size());
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < k; ++c)
-            parentCost_[static_cast<std::size_t>(r * k + c)] =
-                level_.pushesNeeded(static_cast<std::size_t>(r), cells[static_cast<std::size_t>(c)], man);
-    parent_.solve(parentCost_.data(), rows, k);
+        kept[static_cast<std::size_t>(c)] = from;
+        column_[cell] = c;
+        stamp_[cell] = mine;
+    }
+    parent_.solveFrom(now.data(), rows, k, kept.data());
 }
 
 int LowerBound::child(int from, int to, int man) const {
     std::array<std::uint16_t, MaxMatch> column;
-    for (std::size_t r = 0; r < level_.goals.size(); ++r) column[r] = level_.pushesNeeded(r, to, man);
+    level_.pushesNeededAll(to, man, column.data());
     return parent_.columnChanged(column_[from], column.data());
 }
 

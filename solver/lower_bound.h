@@ -25,9 +25,17 @@ public:
 
 private:
     const Level& level_;
+    // The position expanded before is most often its parent or a sibling:
+    // its assignment is kept, and the new one starts from it in the crates
+    // whose columns are the same, so only the others are matched again.
     Assignment parent_;
-    std::array<std::uint16_t, MaxMatch * MaxMatch> parentCost_{};
-    std::array<int, BoardCells> column_{};  // a crate's column in parentCost_
+    std::array<std::array<std::uint16_t, MaxMatch * MaxMatch>, 2> costs_{};
+    int current_ = 0;  // which of costs_ is the parent's
+    int columns_ = 0;
+    std::array<int, MaxMatch> cells_{};     // the parent's crates, a column each
+    std::array<int, BoardCells> column_{};  // a crate's column in the parent's costs
+    std::array<std::uint32_t, BoardCells> stamp_{};  // column_ holds for cells of this stamp
+    std::uint32_t parentStamp_ = 0;
 };
 
 }  // namespace tovrik::solver

@@ -9,6 +9,7 @@ namespace tovrik::solver {
 namespace {
 
 constexpr int Inf = std::numeric_limits<int>::max() / 4;
+constexpr int Drift = 1 << 22;
 
 // One phase of the Hungarian method with potentials: matches row i0 along a
 // shortest augmenting path in reduced costs, keeping the potentials feasible.
@@ -76,6 +77,38 @@ int Assignment::solve(const std::uint16_t* cost, int rows, int cols) {
     for (int j = 0; j <= cols; ++j) u_[j] = v_[j] = p_[j] = 0;
     auto at = [&](int r, int c) { return static_cast<int>(cost[r * cols + c]); };
     for (int i = 1; i <= rows; ++i) augment(i, rows, cols, at, u_, v_, p_);
+    return total(cols, at, p_);
+}
+
+int Assignment::solveFrom(const std::uint16_t* cost, int rows, int cols, const int* kept) {
+    // the kept potentials are feasible only for the square problem solved last
+    if (cost_ == nullptr || rows != cols || rows_ != cols_ || rows != rows_ || rows <= 0 || cols > MaxMatch)
+        return solve(cost, rows, cols);
+    // potentials carried from one matrix to the next may drift; far out, start afresh
+    for (int i = 1; i <= rows; ++i)
+        if (u_[i] > Drift || u_[i] < -Drift) return solve(cost, rows, cols);
+    cost_ = cost;
+    auto at = [&](int r, int c) { return static_cast<int>(cost[r * cols + c]); };
+    int oldV[MaxMatch + 1], oldP[MaxMatch + 1];
+    std::copy(v_, v_ + cols + 1, oldV);
+    std::copy(p_, p_ + cols + 1, oldP);
+    bool matched[MaxMatch + 1] = {};
+    for (int j = 1; j <= cols; ++j) {
+        const int from = kept[j - 1];
+        if (from >= 0) {
+            v_[j] = oldV[from + 1];
+            p_[j] = oldP[from + 1];
+            if (p_[j] != 0) matched[p_[j]] = true;
+        } else {
+            // the largest potential that keeps every reduced cost of the new column at zero or more
+            int least = Inf;
+            for (int i = 1; i <= rows; ++i) least = std::min(least, at(i - 1, j - 1) - u_[i]);
+            v_[j] = least;
+            p_[j] = 0;
+        }
+    }
+    for (int i = 1; i <= rows; ++i)
+        if (!matched[i]) augment(i, rows, cols, at, u_, v_, p_);
     return total(cols, at, p_);
 }
 

@@ -22,6 +22,11 @@ public:
     // The least total for the matrix, as minCostAssignment; the matrix must
     // stay in place while columnChanged is used.
     int solve(const std::uint16_t* cost, int rows, int cols);
+    // The same for a new matrix, most of whose columns are columns of the one
+    // solved last: kept[c] is the old column that column c repeats cost for
+    // cost, or -1. The repeated columns keep their goals and potentials, so
+    // only the goals the others held are matched again.
+    int solveFrom(const std::uint16_t* cost, int rows, int cols, const int* kept);
     // The least total when column col has the costs column[r] instead.
     int columnChanged(int col, const std::uint16_t* column) const;
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <numeric>
 #include <random>
 
 #include "model/level_record.h"
@@ -419,5 +421,39 @@ TEST(Solver, AssignmentAfterOneColumnChangesMatchesAFreshSolve) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (fresh >= solver::NoPath) EXPECT_GE(kept, solver::NoPath);
         else EXPECT_EQ(kept, fresh);
+    }
+}
+
+// The next position's bound, started from the last one's assignment: its
+// columns shuffled, a few of them new, against a fresh solve, many times
+// over, so potentials carried on and on must stay right.
+TEST(Solver, AssignmentStartedFromTheLastOneMatchesAFreshSolve) {
+    std::mt19937 rng(11);
+    for (int rows : {1, 2, 7, 16, 24}) {
+        auto cost = [&] { return static_cast<std::uint16_t>(rng() % 9 == 0 ? solver::NoPath : rng() % 30); };
+        std::vector<std::uint16_t> m(static_cast<std::size_t>(rows * rows));
+        for (auto& x : m) x = cost();
+        solver::Assignment a;
+        ASSERT_EQ(a.solve(m.data(), rows, rows), solver::minCostAssignment(m.data(), rows, rows));
+        for (int round = 0; round < 300; ++round) {
+            std::vector<int> kept(static_cast<std::size_t>(rows));
+            std::iota(kept.begin(), kept.end(), 0);
+            std::shuffle(kept.begin(), kept.end(), rng);
+            std::vector<std::uint16_t> next(m.size());
+            const int fresh = static_cast<int>(rng() % static_cast<unsigned>(rows / 2 + 1)) + (round % 5 == 0 ? rows : 0);
+            for (int c = 0; c < rows; ++c) {
+                if (c < fresh) kept[static_cast<std::size_t>(c)] = -1;
+                const int from = kept[static_cast<std::size_t>(c)];
+                for (int r = 0; r < rows; ++r)
+                    next[static_cast<std::size_t>(r * rows + c)] =
+                        from >= 0 ? m[static_cast<std::size_t>(r * rows + from)] : cost();
+            }
+            m = next;
+            SCOPED_TRACE("rows " + std::to_string(rows) + " round " + std::to_string(round));
+            const int expected = solver::minCostAssignment(m.data(), rows, rows);
+            const int got = a.solveFrom(m.data(), rows, rows, kept.data());
+            if (expected >= solver::NoPath) ASSERT_GE(got, solver::NoPath);
+            else ASSERT_EQ(got, expected);
+        }
     }
 }
