@@ -318,7 +318,7 @@ bool Deadlocks::subSearchFails(const Bits& start, int man, std::size_t budget) {
                 if (pushDeadlocks(child, b)) continue;
                 if (placed(child)) return false;
                 if (sub_.size() >= budget) return false;
-                add(child, level_.topLeftOf(child, c));
+                add(child, level_.topLeftAfterPush(child, c, b, reach_.seen, reach_.stamp, reach_.topLeft));
             }
         }
     }

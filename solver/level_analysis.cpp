@@ -181,6 +181,42 @@ int Level::topLeftOf(const Bits& crates, int start) const {
     return start;
 }
 
+// Where the push changes nothing but its two cells: the crate's old cell
+// joins the area, its new one leaves it without cutting it in two (the cells
+// round it still join its free neighbours), and no floor shut off behind the
+// old cell opens up. Else the whole area is grown again.
+int Level::topLeftAfterPush(const Bits& crates, int c, int to, const std::array<std::uint32_t, BoardCells>& area,
+                            std::uint32_t stamp, int topLeft) const {
+    if (to == topLeft) return topLeftOf(crates, c);
+    auto open = [&](int x) { return x == c || area[static_cast<std::size_t>(x)] == stamp; };
+    for (int d = 0; d < 4; ++d) {
+        const int n = next[c][d];
+        if (n >= 0 && n != to && walkable[n] && !crates.test(n) && !open(n)) return topLeftOf(crates, c);
+    }
+    if (area[static_cast<std::size_t>(to)] == stamp) {
+        // the eight cells round the crate's new one in turn: its free
+        // neighbours must lie in one run of free cells
+        const int col = to % BoardCols, row = to / BoardCols;
+        constexpr int Ring[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+        std::array<bool, 8> free{};
+        for (std::size_t k = 0; k < 8; ++k) {
+            const int x = col + Ring[k][0], y = row + Ring[k][1];
+            free[k] = Grid::inside(x, y) && open(x + BoardCols * y);
+        }
+        int runs = 0;
+        for (std::size_t k = 0; k < 8; ++k) {
+            // a run starts where a free cell follows a closed one; it counts
+            // when one of its cells is a neighbour across a side
+            if (!free[k] || free[(k + 7) % 8]) continue;
+            bool side = false;
+            for (std::size_t j = k; j < k + 8 && free[j % 8]; ++j) side |= j % 2 == 0;
+            runs += side;
+        }
+        if (runs > 1) return topLeftOf(crates, c);
+    }
+    return std::min(topLeft, c);
+}
+
 bool Level::solved(const Bits& crates) const {
     int on = 0;
     for (int w = 0; w < Words; ++w)

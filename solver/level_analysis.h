@@ -43,6 +43,11 @@ struct Level {
     void pushesNeededAll(int cell, int man, std::uint16_t* out) const;
     // The top-left cell of the man's area: the name of his place in a position.
     int topLeftOf(const Bits& crates, int start) const;
+    // The same after the man pushed the crate on c one cell on, to to: from
+    // his area before the push, the cells marked stamp in area, and its
+    // top-left cell.
+    int topLeftAfterPush(const Bits& crates, int c, int to, const std::array<std::uint32_t, BoardCells>& area,
+                         std::uint32_t stamp, int topLeft) const;
     bool solved(const Bits& crates) const;
     // Walls on both sides across direction d.
     bool walled(int cell, int d) const;

@@ -110,6 +110,9 @@ std::optional<Verdict> Search::expand(std::uint32_t idx, Result& r) {
     std::array<int, BoardCells> area;
     const int areaCount = reach_.count;
     std::copy(reach_.cells.begin(), reach_.cells.begin() + areaCount, area.begin());
+    ++areaStamp_;
+    for (int q = 0; q < areaCount; ++q) inArea_[static_cast<std::size_t>(area[q])] = areaStamp_;
+    areaTopLeft_ = reach_.topLeft;
     const std::uint32_t corral = corrals_ ? deadlocks_.chooseCorral(crates, area, areaCount) : 0;
     if (corral == CorralDeadlocked) return std::nullopt;
     bound_.setParent(crates, cur.man);
@@ -146,7 +149,7 @@ std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Bits& crates, i
         deadlocks_.goalFreezeDead(child, to, features_.frozenBlocks, features_.frozenGoalWalls))
         return std::nullopt;
     if (deadlocks_.patternsOn() && deadlocks_.patternDead(child, to, manCell)) return std::nullopt;
-    const auto man = static_cast<std::uint16_t>(level_.topLeftOf(child, manCell));
+    const auto man = static_cast<std::uint16_t>(childTopLeft(child, c, move));
     const std::uint64_t childCrates = store_[idx].crateKey ^ level_.zCrate[c] ^ level_.zCrate[to];
     const std::uint64_t key = childCrates ^ level_.zMan[man];
     const std::uint32_t known = store_.find(key, childCrates, child, man);
@@ -181,6 +184,11 @@ std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Bits& crates, i
         return Verdict::Unknown;
     }
     return std::nullopt;
+}
+
+int Search::childTopLeft(const Bits& child, int c, const Move& move) const {
+    if (move.dir >= 4) return level_.topLeftOf(child, move.manCell);
+    return level_.topLeftAfterPush(child, c, move.to, inArea_, areaStamp_, areaTopLeft_);
 }
 
 Result Search::finish(Result& r, Verdict v) {

@@ -54,6 +54,7 @@ private:
     bool takeNext(std::uint32_t& idx);
     std::optional<Verdict> expand(std::uint32_t idx, Result& r);
     std::optional<Verdict> tryChild(std::uint32_t idx, const Bits& crates, int c, const Move& move, Result& r);
+    int childTopLeft(const Bits& child, int c, const Move& move) const;
     Result finish(Result& r, Verdict v);
     // Fast mode leans on the bound a little more than A*: greedier weights
     // ran into long blind searches on levels of many crates.
@@ -80,6 +81,11 @@ private:
     bool corrals_ = false;
     bool restricted_ = false;
     std::vector<std::string> frontier_;
+    // the man's area in the position being expanded, kept apart from reach_,
+    // which the corral searches flood again, and its top-left cell
+    std::array<std::uint32_t, BoardCells> inArea_{};
+    std::uint32_t areaStamp_ = 0;
+    int areaTopLeft_ = 0;
     // the feature-space search, when on: its cells of open positions instead
     // of the queue, and the children of the position being expanded, filed
     // together once the advisors have seen them all

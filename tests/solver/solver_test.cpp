@@ -228,6 +228,47 @@ TEST(Solver, HardCornerCases) {
     }
 }
 
+// The man's place after a push, worked out from his area before it, against
+// his area grown afresh: crates strewn over a board of pillars, a corridor
+// and a pocket, every push from his area of every layout, so pushes that cut
+// his area in two, open a pocket behind the crate or take his top-left cell
+// all come up.
+TEST(Solver, TheManAfterAPushIsPlacedAsHisAreaGrownAfresh) {
+    const Grid g = level("##########\n#@   #   #\n#  ##  # #\n#      ###\n## ## #  #\n#  $ .   #\n##########\n");
+    solver::Level board;
+    ASSERT_TRUE(board.analyse(g, true));
+    std::vector<int> floor;
+    for (int i = 0; i < BoardCells; ++i)
+        if (board.walkable[i]) floor.push_back(i);
+    std::mt19937 rng(5);
+    solver::Reach reach;
+    int pushes = 0;
+    for (int round = 0; round < 1000; ++round) {
+        solver::Bits crates;
+        const int man = floor[rng() % floor.size()];
+        for (int k = 0; k < 2 + round % 9; ++k) {
+            const int c = floor[rng() % floor.size()];
+            if (c != man) crates.set(c);
+        }
+        reach.flood(board, crates, man);
+        for (int q = 0; q < reach.count; ++q)
+            for (int d = 0; d < 4; ++d) {
+                const int c = board.next[reach.cells[q]][d];
+                if (c < 0 || !crates.test(c)) continue;
+                const int to = board.next[c][d];
+                if (to < 0 || !board.walkable[to] || crates.test(to)) continue;
+                solver::Bits after = crates;
+                after.reset(c);
+                after.set(to);
+                SCOPED_TRACE("round " + std::to_string(round) + " push " + std::to_string(c) + " to " + std::to_string(to));
+                ASSERT_EQ(board.topLeftAfterPush(after, c, to, reach.seen, reach.stamp, reach.topLeft),
+                          board.topLeftOf(after, c));
+                ++pushes;
+            }
+    }
+    EXPECT_GT(pushes, 1000);
+}
+
 // A pocket in the right wall with a goal at its foot, shut off by the two
 // crates in front of it: pushed in, neither can be brought down to that
 // goal. The corral search proves it of those two crates in one position;
