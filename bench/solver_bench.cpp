@@ -12,9 +12,10 @@
 // common text notation (the level tool's reader). --without turns one of the
 // solver's refinements off (tunnels, rooms, patterns, reach, restarts,
 // compact, features, plainfirst, learned, largecorrals, entrances, blocks,
-// goalwalls), --plain
+// goalwalls, pull), --plain
 // all of them, to show what each brings; --with=entrances turns that one
-// on (off by default), --with=features the feature cells; --nodes=N stops each
+// on (off by default), --with=features the feature cells, --with=pull the
+// search from the goals meeting the one from the start; --nodes=N stops each
 // search after N positions, --memory=MB sets its memory.
 //
 // A file LEVELFILE with ".certificates" for ".tvk" holds a known solution
@@ -218,6 +219,8 @@ int main(int argc, char** argv) {
         else if (a == "--with=blocks") limits.features.frozenBlocks = true;
         else if (a == "--without=goalwalls") limits.features.frozenGoalWalls = false;
         else if (a == "--with=goalwalls") limits.features.frozenGoalWalls = true;
+        else if (a == "--with=pull") limits.features.pullSearch = true;
+        else if (a == "--without=pull") limits.features.pullSearch = false;
         else if (a.starts_with("--memory="))
             limits.memoryBytes = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));
         else if (a.starts_with("--nodes=")) limits.nodes = std::stoull(a.substr(8));

@@ -11,6 +11,9 @@ namespace {
 constexpr std::size_t FrontierSize = 8;  // open positions kept when the memory runs out
 // a level solved in a few positions is not worth the pairs' searches
 constexpr std::uint64_t PairsAfter = 2000;  // positions
+// positions the search from the start expands for each one the search from
+// the goals does
+constexpr std::uint64_t PullEvery = 1;
 
 }  // namespace
 
@@ -28,6 +31,13 @@ Result Search::run() {
     const int h0 = bound_.of(start, level_.manStart);
     if (h0 >= NoPath) return finish(r, Verdict::Unsolvable);
     addStart(start, h0);
+    if (pull_) {
+        // the search from the goals may have come here in an earlier search
+        const Node& first = store_[0];
+        const std::uint32_t pulled = pull_->find(first.crateKey ^ level_.zMan[first.man], start, first.man);
+        if (pulled != None)
+            if (const auto end = meet(0, pulled, r)) return finish(r, *end);
+    }
 
     for (std::uint32_t idx = 0; takeNext(idx);) {
         Node& cur = store_[idx];
@@ -36,6 +46,8 @@ Result Search::run() {
         if (limitReached(r)) return finish(r, Verdict::Unknown);
         if (deadlocks_.patternsOn() && r.nodes == PairsAfter) deadlocks_.precomputePatterns();
         if (const auto end = expand(idx, r)) return finish(r, *end);
+        if (pull_ && r.nodes % PullEvery == 0)
+            if (const auto end = pullTurn(r)) return finish(r, *end);
     }
     // a position lost to a key shared with another proves nothing
     if (store_.compact()) restricted_ = true;
@@ -92,7 +104,7 @@ bool Search::limitReached(Result& r) const {
         r.timeLimitHit = true;
         return true;
     }
-    if (limits_.nodes != 0 && r.nodes > limits_.nodes) {
+    if (limits_.nodes != 0 && r.nodes + pulls_ > limits_.nodes) {
         r.nodeLimitHit = true;
         return true;
     }
@@ -171,6 +183,11 @@ std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Bits& crates, i
     const std::uint32_t ni = store_.add(Node{childCrates, idx, man, gc, static_cast<std::uint16_t>(h),
                                              static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(to), dir, 0},
                                         child, key);
+    if (pull_) {
+        const std::uint32_t pulled = pull_->find(key, child, man);
+        if (pulled != None)
+            if (const auto end = meet(ni, pulled, r)) return end;
+    }
     if (h == 0 && level_.solved(child)) {
         // the bound is consistent, so the first solved position met
         // after its parent is taken from the queue is one of the fewest pushes
@@ -193,6 +210,8 @@ int Search::childTopLeft(const Bits& child, int c, const Move& move) const {
 
 Result Search::finish(Result& r, Verdict v) {
     r.verdict = v;
+    r.nodes += pulls_;
+    pulls_ = 0;
     r.seconds = elapsed();
     r.memoryLimitHit = store_.memoryOut();
     if (v == Verdict::Unknown && store_.memoryOut() && mode_ == Mode::Fast && features_.restarts && store_.size() > 1)
@@ -210,8 +229,6 @@ std::string Search::movesTo(std::uint32_t idx, int& pushes, bool toSolved) {
     std::reverse(chain.begin(), chain.end());
     pushes = 0;
     PlayPosition pos = setUpPosition(layout_);
-    std::array<int, BoardCells> prev{};
-    std::array<int, BoardCells> queue{};
     std::vector<std::pair<int, int>> plan;  // (crate cell, direction)
     for (const std::uint32_t i : chain) {
         const Node& n = store_[i];
@@ -229,38 +246,79 @@ std::string Search::movesTo(std::uint32_t idx, int& pushes, bool toSolved) {
                 return {};
         }
         for (const auto& [crate, dir] : plan) {
-            const int target = level_.next[crate][(dir + 2) % 4];
-            const int start = pos.manCol + BoardCols * pos.manRow;
-            prev.fill(-1);
-            int head = 0, tail = 0;
-            queue[tail++] = start;
-            prev[start] = 0;  // marked; the path read back stops before it
-            while (head < tail && prev[target] < 0) {
-                const int c = queue[head++];
-                for (int d = 0; d < 4; ++d) {
-                    const int nb = level_.next[c][d];
-                    if (nb < 0 || prev[nb] >= 0) continue;
-                    const auto v = pos.board.raw(nb);
-                    if (v == Outside || v == Wall || v == Crate || v == CrateOnGoal) continue;
-                    prev[nb] = c * 4 + d;
-                    queue[tail++] = nb;
-                }
-            }
-            std::string walk;
-            for (int c = target; c != start;) {
-                const int p = prev[c];
-                if (p < 0) return {};
-                walk.push_back(Directions[p % 4].digit);
-                c = p / 4;
-            }
-            std::reverse(walk.begin(), walk.end());
-            walk.push_back(Directions[dir].digit);
-            for (char ch : walk)
-                if (!playMove(pos, ch)) return {};
+            if (!walkAndPush(pos, crate, dir)) return {};
             ++pushes;
         }
     }
     return !toSolved || isSolved(pos.board, pos.goalCount) ? pos.moveHistory : std::string{};
+}
+
+// The man walks the shortest way to the side of the crate on crate away
+// from dir and pushes it once, each step through the game's rules.
+bool Search::walkAndPush(PlayPosition& pos, int crate, int dir) const {
+    std::array<int, BoardCells> prev;
+    std::array<int, BoardCells> queue{};
+    const int target = level_.next[crate][(dir + 2) % 4];
+    const int start = pos.manCol + BoardCols * pos.manRow;
+    if (target < 0) return false;
+    prev.fill(-1);
+    int head = 0, tail = 0;
+    queue[tail++] = start;
+    prev[start] = 0;  // marked; the path read back stops before it
+    while (head < tail && prev[target] < 0) {
+        const int c = queue[head++];
+        for (int d = 0; d < 4; ++d) {
+            const int nb = level_.next[c][d];
+            if (nb < 0 || prev[nb] >= 0) continue;
+            const auto v = pos.board.raw(nb);
+            if (v == Outside || v == Wall || v == Crate || v == CrateOnGoal) continue;
+            prev[nb] = c * 4 + d;
+            queue[tail++] = nb;
+        }
+    }
+    std::string walk;
+    for (int c = target; c != start;) {
+        const int p = prev[c];
+        if (p < 0) return false;
+        walk.push_back(Directions[p % 4].digit);
+        c = p / 4;
+    }
+    std::reverse(walk.begin(), walk.end());
+    walk.push_back(Directions[dir].digit);
+    for (char ch : walk)
+        if (!playMove(pos, ch)) return false;
+    return true;
+}
+
+// The search from the goals expands one position; one the search from the
+// start knows too ends both.
+std::optional<Verdict> Search::pullTurn(Result& r) {
+    if (pull_->exhausted()) return std::nullopt;
+    ++pulls_;
+    const auto met = pull_->step([this](std::uint64_t key, std::uint64_t crateKey, const Bits& crates, std::uint16_t man) {
+        return store_.find(key, crateKey, crates, man);
+    });
+    return met ? meet(met->first, met->second, r) : std::nullopt;
+}
+
+// The moves to the position idx, then the pushes the search from the goals
+// pulled back from there, all replayed; nothing when they do not solve the
+// level (two compact positions of one key taken for one).
+std::optional<Verdict> Search::meet(std::uint32_t idx, std::uint32_t pulled, Result& r) {
+    int pushes = 0;
+    const std::string way = movesTo(idx, pushes, false);
+    if (way.empty() && idx != 0) return std::nullopt;
+    PlayPosition pos = setUpPosition(layout_);
+    for (char ch : way)
+        if (!playMove(pos, ch)) return std::nullopt;
+    for (const auto& [crate, dir] : pull_->pushesToGoals(pulled)) {
+        if (!walkAndPush(pos, crate, dir)) return std::nullopt;
+        ++pushes;
+    }
+    if (!solves(layout_, pos.moveHistory)) return std::nullopt;
+    r.moves = pos.moveHistory;
+    r.pushes = pushes;
+    return Verdict::Solved;
 }
 
 // The moves to the open positions the search would have taken next, the

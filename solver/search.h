@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "model/grid.h"
+#include "model/step_rules.h"
 #include "solver/deadlocks.h"
 #include "solver/feature_space.h"
 #include "solver/level_analysis.h"
 #include "solver/lower_bound.h"
 #include "solver/macros.h"
 #include "solver/positions.h"
+#include "solver/pull_search.h"
 #include "solver/solver.h"
 
 namespace tovrik::solver {
@@ -27,6 +29,9 @@ struct Workspace {
     DeadlockMemory deadlocks;
     // what the searches of the level being solved proved, for the next ones
     LearnedDeadlocks learned;
+    // the search from the goals of the level being solved, when on: it
+    // carries on from one search from the start to the next
+    PullSearch* pull = nullptr;
     void trim() { positions.trim(); }
 };
 
@@ -35,7 +40,7 @@ public:
     Search(const Grid& layout, Mode mode, const Limits& limits, Workspace& ws)
         : mode_(mode), limits_(limits), features_(limits.features), layout_(layout), learned_(ws.learned),
           deadlocks_(level_, reach_, ws.deadlocks), bound_(level_), macros_(level_),
-          store_(ws.positions, limits.memoryBytes, level_.zMan) {}
+          store_(ws.positions, limits.memoryBytes, level_.zMan), pull_(mode == Mode::Fast ? ws.pull : nullptr) {}
 
     Result run();
     // Whether a refinement that is no proof (the goal rooms' fixed order, the
@@ -56,6 +61,9 @@ private:
     std::optional<Verdict> tryChild(std::uint32_t idx, const Bits& crates, int c, const Move& move, Result& r);
     int childTopLeft(const Bits& child, int c, const Move& move) const;
     Result finish(Result& r, Verdict v);
+    std::optional<Verdict> pullTurn(Result& r);
+    std::optional<Verdict> meet(std::uint32_t idx, std::uint32_t pulled, Result& r);
+    bool walkAndPush(PlayPosition& pos, int crate, int dir) const;
     // Fast mode leans on the bound a little more than A*: greedier weights
     // ran into long blind searches on levels of many crates.
     int priority(int g, int h) const { return mode_ == Mode::PushOptimal ? g + h : 5 * h + 4 * g; }
@@ -95,6 +103,8 @@ private:
     std::vector<Child> children_;
     FeatureCell at_;              // the expanded position's cell
     std::uint16_t atCost_ = 0;    // and the pushes on its way that no advisor proposed
+    PullSearch* pull_;
+    std::uint64_t pulls_ = 0;  // positions the search from the goals expanded in this one's turns
 };
 
 }  // namespace tovrik::solver

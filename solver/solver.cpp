@@ -1,6 +1,7 @@
 #include "solver/solver.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ constexpr std::uint64_t PlainFirst = 100000;
 // feature cells take over: every level it solves within them it solves
 // exactly as before.
 constexpr std::uint64_t BoundFirst = 600000;
+// the search from the goals gets at most one part in this many of the memory
+constexpr std::size_t PullShare = 4;
 
 // The fixed orders leave pushes out, so they come between two searches that
 // try them all: a short one first, and the whole one again if the orders run
@@ -164,11 +167,7 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
     return r;
 }
 
-}  // namespace
-
-Result solve(const Grid& layout, Mode mode, const Limits& limits) {
-    thread_local Workspace ws;
-    ws.learned = LearnedDeadlocks{};  // a new board
+Result solveFrom(const Grid& layout, Mode mode, const Limits& limits, Workspace& ws) {
     std::vector<std::string> frontier;
     Result r = searchAll(layout, mode, limits, ws, frontier);
     // Out of memory in fast mode: start again from the most promising open
@@ -198,6 +197,28 @@ Result solve(const Grid& layout, Mode mode, const Limits& limits) {
             for (auto it = frontier.rbegin(); it != frontier.rend(); ++it) open.push_back(moves + *it);
         }
     }
+    return r;
+}
+
+}  // namespace
+
+Result solve(const Grid& layout, Mode mode, const Limits& limits) {
+    thread_local Workspace ws;
+    ws.learned = LearnedDeadlocks{};  // a new board
+    // The search from the goals, when on, keeps a share of the memory for
+    // itself, the searches from the start the rest.
+    Limits forward = limits;
+    std::unique_ptr<PullSearch> pull;
+    if (mode == Mode::Fast && limits.features.pullSearch) {
+        const std::size_t share = limits.memoryBytes / PullShare;
+        pull = std::make_unique<PullSearch>();
+        if (pull->start(layout, share)) {
+            ws.pull = pull.get();
+            forward.memoryBytes -= share;
+        }
+    }
+    Result r = solveFrom(layout, mode, forward, ws);
+    ws.pull = nullptr;
     ws.trim();
     return r;
 }

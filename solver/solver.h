@@ -68,6 +68,10 @@ struct Features {
     // frozen on goals standing as walls, the others cannot each still reach
     // a goal of their own
     bool frozenGoalWalls = true;
+    // fast mode: a second search from the solved board, the man pulling
+    // crates, takes turns with the one from the start; a position both reach
+    // joins the two into one solution. It proves nothing unsolvable itself
+    bool pullSearch = false;
     static constexpr Features classic() {
         return {.tunnels = false,
                 .goalRooms = false,
@@ -81,7 +85,8 @@ struct Features {
                 .roomEntrances = false,
                 .largeCorrals = false,
                 .frozenBlocks = false,
-                .frozenGoalWalls = false};
+                .frozenGoalWalls = false,
+                .pullSearch = false};
     }
     bool operator==(const Features&) const = default;
 };

@@ -205,6 +205,8 @@ TEST(Solver, HardCornerCases) {
         {"small corral searches only", with(&solver::Features::largeCorrals, false)},
         {"no freeze of a whole block", with(&solver::Features::frozenBlocks, false)},
         {"crates frozen on goals not taken for walls", with(&solver::Features::frozenGoalWalls, false)},
+        {"a search from the goals as well", with(&solver::Features::pullSearch, true)},
+        {"no search from the goals", with(&solver::Features::pullSearch, false)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,6 +402,23 @@ TEST(Solver, GoalRoomOrderSolvesAPackedRoomThePlainSearchCannot) {
     ASSERT_EQ(ordered.verdict, solver::Verdict::Solved);
     EXPECT_TRUE(solves(g, ordered.moves));
     limits.features.goalRooms = false;
+    EXPECT_EQ(solver::solve(g, solver::Mode::Fast, limits).verdict, solver::Verdict::Unknown);
+}
+
+// A packed goal room of 22 crates: pulled out of the room from the solved
+// board, the crates meet the search from the start within a few hundred
+// positions, and the two halves joined replay to a solved board; the search
+// from the start alone has not found it after a couple of thousand.
+TEST(Solver, TheSearchFromTheGoalsMeetsTheOneFromTheStart) {
+    LevelFile file;
+    ASSERT_TRUE(file.open(std::filesystem::path(TOVRIK_SOURCE_DIR) / "bench/data/big.tvk"));
+    const Grid g = decodeRecord(file.record(7));
+    solver::Limits limits{600.0, std::size_t{1} << 30, 2000};
+    limits.features.pullSearch = true;
+    const auto met = solver::solve(g, solver::Mode::Fast, limits);
+    ASSERT_EQ(met.verdict, solver::Verdict::Solved);
+    EXPECT_TRUE(solves(g, met.moves));
+    limits.features.pullSearch = false;
     EXPECT_EQ(solver::solve(g, solver::Mode::Fast, limits).verdict, solver::Verdict::Unknown);
 }
 

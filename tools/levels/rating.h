@@ -26,11 +26,13 @@ inline constexpr solver::Features FrozenRating{
     .largeCorrals = false,
     .frozenBlocks = false,
     .frozenGoalWalls = false,
+    .pullSearch = false,
 };
 
 consteval bool ratingNamesEveryRefinement() {
     [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst,
-                                  keepLearned, roomEntrances, largeCorrals, frozenBlocks, frozenGoalWalls] = FrozenRating;
+                                  keepLearned, roomEntrances, largeCorrals, frozenBlocks, frozenGoalWalls,
+                                  pullSearch] = FrozenRating;
     return true;
 }
 static_assert(ratingNamesEveryRefinement());

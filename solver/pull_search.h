@@ -1,0 +1,76 @@
+#pragma once
+// The search from the other end: from the solved board, the man in any of
+// its areas, he pulls crates instead of pushing them. A position it reaches
+// that the search from the start meets too (the same crates, the man in the
+// same area) joins the two into a solution; its pulls, read backwards, are
+// the pushes from there to the goals. It never proves a level unsolvable.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "model/grid.h"
+#include "solver/level_analysis.h"
+
+namespace tovrik::solver {
+
+class PullSearch {
+public:
+    // false when there is nothing to search from the goals: not one crate
+    // for every goal, or no solved board the man can stand on
+    bool start(const Grid& layout, std::size_t memoryBytes);
+
+    // Takes the most promising open position and makes each pull from it.
+    // meets(key, crateKey, crates, man) says whether the other search knows
+    // a new one, by its index; the first it knows ends the step with both
+    // indices. Nothing when none met, the queue is empty or the memory full.
+    using Meets = std::function<std::uint32_t(std::uint64_t, std::uint64_t, const Bits&, std::uint16_t)>;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> step(const Meets& meets);
+    bool exhausted() const { return open_.empty() || memoryOut_; }
+
+    // The position of this key and these crates, the man's area named by man.
+    std::uint32_t find(std::uint64_t key, const Bits& crates, std::uint16_t man) const;
+    // The pushes from that position to the solved board, in the order they
+    // are made: the crate's cell and the direction of each.
+    std::vector<std::pair<int, int>> pushesToGoals(std::uint32_t idx) const;
+
+private:
+    struct Node {
+        Bits crates;
+        std::uint64_t crateKey;
+        std::uint32_t parent;
+        std::uint16_t man;  // the top-left cell of his area
+        std::uint16_t g;    // pulls from the solved board
+        std::uint16_t crate;  // where the pulled crate now stands ...
+        std::uint8_t dir;     // ... and the push that takes it back
+    };
+    struct Open {
+        int priority;
+        std::uint32_t node;
+        bool operator<(const Open& o) const { return priority > o.priority; }  // lowest on top
+    };
+    int boundOf(const Bits& crates);
+    // false when the memory is full
+    bool add(const Node& node, int h);
+    void insertKey(std::uint64_t key, std::uint32_t idx);
+    std::size_t bytes() const;
+
+    Level level_;
+    Reach reach_;
+    std::vector<int> starts_;  // the crates' cells in the level as given
+    // lone pushes from each start cell to each cell, the pulls' distances
+    std::vector<std::array<std::uint16_t, BoardCells>> fromStart_;
+    std::array<bool, BoardCells> dead_{};  // no start cell's crate can be pushed there
+    std::vector<std::uint16_t> cost_;
+    std::vector<Node> nodes_;
+    std::vector<std::uint32_t> table_;  // node index + 1, 0 empty
+    std::vector<Open> open_;             // a heap
+    std::size_t memoryBytes_ = 0;
+    bool memoryOut_ = false;
+};
+
+}  // namespace tovrik::solver
