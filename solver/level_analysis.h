@@ -41,6 +41,11 @@ struct Level {
     std::uint16_t pushesNeeded(std::size_t goal, int cell, int man) const;
     // The same to every goal at once, out[goal]: a crate's column of the bound.
     void pushesNeededAll(int cell, int man, std::uint16_t* out) const;
+    // What of the man's place that column depends on: two places of one
+    // side give the crate on cell the same column.
+    std::uint8_t sideOf(int cell, int man) const {
+        return reachOn ? areaOf[static_cast<std::size_t>(cell) * BoardCells + static_cast<std::size_t>(man)] : 0;
+    }
     // The top-left cell of the man's area: the name of his place in a position.
     int topLeftOf(const Bits& crates, int start) const;
     // The same after the man pushed the crate on c one cell on, to to: from

@@ -33,16 +33,24 @@ void LowerBound::setParent(const Bits& crates, int man) {
     std::array<std::uint16_t, MaxMatch> col{};
     for (int c = 0; c < k; ++c) {
         const auto cell = static_cast<std::size_t>(cells_[static_cast<std::size_t>(c)]);
-        level_.pushesNeededAll(static_cast<int>(cell), man, col.data());
+        const std::uint8_t side = level_.sideOf(static_cast<int>(cell), man);
         int from = old != 0 && stamp_[cell] == old ? column_[cell] : -1;
-        for (int r = 0; r < rows; ++r) {
-            const std::uint16_t x = col[static_cast<std::size_t>(r)];
-            now[static_cast<std::size_t>(r * k + c)] = x;
-            if (from >= 0 && before[static_cast<std::size_t>(r * oldColumns + from)] != x) from = -1;
+        if (from >= 0 && side_[cell] == side) {
+            // a crate that stayed, the man on the same side of it: its column as it was
+            for (int r = 0; r < rows; ++r)
+                now[static_cast<std::size_t>(r * k + c)] = before[static_cast<std::size_t>(r * oldColumns + from)];
+        } else {
+            level_.pushesNeededAll(static_cast<int>(cell), man, col.data());
+            for (int r = 0; r < rows; ++r) {
+                const std::uint16_t x = col[static_cast<std::size_t>(r)];
+                now[static_cast<std::size_t>(r * k + c)] = x;
+                if (from >= 0 && before[static_cast<std::size_t>(r * oldColumns + from)] != x) from = -1;
+            }
         }
         kept[static_cast<std::size_t>(c)] = from;
         column_[cell] = c;
         stamp_[cell] = mine;
+        side_[cell] = side;
     }
     parent_.solveFrom(now.data(), rows, k, kept.data());
 }

@@ -35,6 +35,7 @@ private:
     std::array<int, MaxMatch> cells_{};     // the parent's crates, a column each
     std::array<int, BoardCells> column_{};  // a crate's column in the parent's costs
     std::array<std::uint32_t, BoardCells> stamp_{};  // column_ holds for cells of this stamp
+    std::array<std::uint8_t, BoardCells> side_{};    // and the man's side of each, as Level::sideOf
     std::uint32_t parentStamp_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "solver/positions.h"
 
+#include <bit>
+
 namespace tovrik::solver {
 
 namespace {
@@ -18,7 +20,7 @@ bool Positions::start(bool compact, const Bits& start) {
         cacheTag_.assign(CrateCacheSize, 0);
         cacheCrates_.resize(CrateCacheSize);
     }
-    tableSize_ = 4096;
+    sizeTable(4096);
     table_.assign(tableSize_, 0);
     if (!makeRoom()) return false;
     buckets_.assign(1 << 15, 0);
@@ -62,11 +64,14 @@ bool Positions::pop(Entry& entry) {
 
 std::uint32_t Positions::find(std::uint64_t key, std::uint64_t crateKey, const Bits& crates, std::uint16_t man) const {
     const std::size_t mask = tableSize_ - 1;
+    const std::uint32_t tag = tagOf(key);
     for (std::size_t h = key & mask;; h = (h + 1) & mask) {
         const std::uint32_t v = table_[h];
         if (v == 0) return None;
-        const Node& n = nodes_[v - 1];
-        if (n.man == man && (compact_ ? n.crateKey == crateKey : crateSets_[v - 1] == crates)) return v - 1;
+        if ((v & ~indexMask_) != tag) continue;
+        const std::uint32_t idx = (v & indexMask_) - 1;
+        const Node& n = nodes_[idx];
+        if (n.man == man && (compact_ ? n.crateKey == crateKey : crateSets_[idx] == crates)) return idx;
     }
 }
 
@@ -99,7 +104,16 @@ void Positions::insertKey(std::uint64_t key, std::uint32_t idx) {
     const std::size_t mask = tableSize_ - 1;
     std::size_t h = key & mask;
     while (table_[h] != 0) h = (h + 1) & mask;
-    table_[h] = idx + 1;
+    table_[h] = tagOf(key) | (idx + 1);
+}
+
+// A slot holds the position's index + 1 in the bits a table of its size
+// needs, and above them bits of its key the slot's place does not say: most
+// slots of other positions are passed over without reading their position.
+void Positions::sizeTable(std::size_t slots) {
+    tableSize_ = slots;
+    const int indexBits = std::countr_zero(slots);
+    indexMask_ = indexBits >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << indexBits) - 1;
 }
 
 std::size_t Positions::bytesInUse() const {
@@ -127,7 +141,7 @@ bool Positions::roomForNode() {
         } catch (const std::bad_alloc&) {
             return false;
         }
-        tableSize_ *= 2;
+        sizeTable(2 * tableSize_);
         for (std::size_t i = 0; i < nodeCount_; ++i)
             insertKey(nodes_[i].crateKey ^ zMan_[nodes_[i].man], static_cast<std::uint32_t>(i));
     }

@@ -138,6 +138,8 @@ public:
 
 private:
     void insertKey(std::uint64_t key, std::uint32_t idx);
+    void sizeTable(std::size_t slots);
+    std::uint32_t tagOf(std::uint64_t key) const { return static_cast<std::uint32_t>(key >> 32) & ~indexMask_; }
     std::size_t bytesInUse() const;
     bool roomForNode();
     bool roomForEntry();
@@ -152,6 +154,7 @@ private:
     std::size_t nodeCount_ = 0;
     std::vector<std::uint32_t>& table_;
     std::size_t tableSize_ = 0;
+    std::uint32_t indexMask_ = 0;  // the bits of a slot that hold the index
     Blocks<Entry>& entries_;
     std::size_t entryCount_ = 0;  // entries handed out, taken ones included
     // Compact storage hands the entries of positions taken from the queue
