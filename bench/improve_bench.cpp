@@ -1,72 +1,133 @@
-// Measures the improvement pass on a level file: each level searched in fast
-// mode within a count of positions, the solution found then shortened, and
-// a line printed with the pushes and moves before and after, the positions
-// the pass spent and its time. Counts of positions, not seconds, bound both
-// searches, so the pushes are the same on every machine.
+// Measures the improvement pass on a level file or a text collection: each
+// level searched in fast mode within a count of positions, the solution
+// found then shortened, and a line printed with the pushes and moves before
+// and after, the positions the pass spent and its time; with --optimal=N
+// also the exact search's fewest pushes within N positions, to see how far
+// the pass got. Counts of positions, not seconds, bound every search, so the
+// pushes are the same on every machine; the seconds are the machine's.
 //
-//   tovrik_improve_bench LEVELFILE [FIRST [LAST]] [--fast=N] [--budget=N] [--per-search=N]
+//   tovrik_improve_bench LEVELFILE|TEXTFILE [FIRST [LAST]] [--fast=N] [--budget=N]
+//                        [--per-search=N] [--optimal=N] [--jobs=N]
 //
 // --fast: positions of the fast search (default 2,000,000); --budget: of the
-// pass (default 2,000,000); --per-search: of one stretch's search (20,000).
+// pass (default 2,000,000); --per-search: of one stretch's search (20,000);
+// --jobs: levels at a time (default 1).
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/level_record.h"
 #include "model/step_rules.h"
 #include "solver/solver.h"
 #include "tools/levels/improve.h"
+#include "tools/levels/notation.h"
 
 using namespace tovrik;
 
+namespace {
+
+std::vector<Grid> readLevels(const std::string& path) {
+    std::vector<Grid> grids;
+    if (path.ends_with(".tvk")) {
+        LevelFile file;
+        if (file.open(path))
+            for (int n = 1; n <= file.levelCount(); ++n) grids.push_back(decodeRecord(file.record(n)));
+        return grids;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    for (const auto& level : notation::parseCollection(bytes.str()).levels) {
+        const auto conv = notation::toGrid(level);
+        grids.push_back(conv.grid.value_or(Grid{}));  // an empty grid keeps the numbering; it solves nothing
+    }
+    return grids;
+}
+
+std::string lineFor(int n, const Grid& g, std::uint64_t fastNodes, std::uint64_t optimalNodes,
+                    const levelgen::ImproveBudget& budget, int& before, int& after) {
+    solver::Limits limits;
+    limits.seconds = 1e9;
+    limits.nodes = fastNodes;
+    const auto fast = solver::solve(g, solver::Mode::Fast, limits);
+    char text[256];
+    if (fast.verdict != solver::Verdict::Solved) {
+        std::snprintf(text, sizeof text, "%5d  the fast search found nothing\n", n);
+        return text;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto better = levelgen::improvePushes(g, fast.moves, budget);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::string fewest = "-";
+    if (optimalNodes > 0) {
+        limits.nodes = optimalNodes;
+        const auto exact = solver::solve(g, solver::Mode::PushOptimal, limits);
+        fewest = exact.verdict == solver::Verdict::Solved ? std::to_string(exact.pushes) : "?";
+    }
+    before = better.pushesBefore;
+    after = better.pushesAfter;
+    std::snprintf(text, sizeof text, "%5d %6d %6d -> %-6d %6s %7d -> %-7d %10llu %6d %8.2f%s\n", n,
+                  g.count(Crate) + g.count(CrateOnGoal), better.pushesBefore, better.pushesAfter, fewest.c_str(),
+                  better.stepsBefore, better.stepsAfter, static_cast<unsigned long long>(better.nodes), better.rounds, s,
+                  solves(g, better.moves) ? "" : "  DOES NOT REPLAY");
+    return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> words;
-    std::uint64_t fastNodes = 2'000'000;
+    std::uint64_t fastNodes = 2'000'000, optimalNodes = 0;
+    int jobs = 1;
     levelgen::ImproveBudget budget;
     for (int k = 1; k < argc; ++k) {
         const std::string a = argv[k];
-        if (a.rfind("--fast=", 0) == 0) fastNodes = std::stoull(a.substr(7));
-        else if (a.rfind("--budget=", 0) == 0) budget.nodes = std::stoull(a.substr(9));
-        else if (a.rfind("--per-search=", 0) == 0) budget.nodesPerSearch = std::stoull(a.substr(13));
+        if (a.starts_with("--fast=")) fastNodes = std::stoull(a.substr(7));
+        else if (a.starts_with("--budget=")) budget.nodes = std::stoull(a.substr(9));
+        else if (a.starts_with("--per-search=")) budget.nodesPerSearch = std::stoull(a.substr(13));
+        else if (a.starts_with("--optimal=")) optimalNodes = std::stoull(a.substr(10));
+        else if (a.starts_with("--jobs=")) jobs = std::max(1, std::atoi(a.substr(7).c_str()));
         else words.push_back(a);
     }
     if (words.empty()) {
-        std::fprintf(stderr, "usage: tovrik_improve_bench LEVELFILE [FIRST [LAST]] [--fast=N] [--budget=N] [--per-search=N]\n");
+        std::fprintf(stderr, "usage: tovrik_improve_bench LEVELFILE|TEXTFILE [FIRST [LAST]] [--fast=N] [--budget=N] "
+                             "[--per-search=N] [--optimal=N] [--jobs=N]\n");
         return 2;
     }
-    LevelFile file;
-    if (!file.open(words[0])) {
-        std::fprintf(stderr, "cannot open %s\n", words[0].c_str());
+    const auto grids = readLevels(words[0]);
+    if (grids.empty()) {
+        std::fprintf(stderr, "tovrik_improve_bench: no levels in %s\n", words[0].c_str());
         return 2;
     }
-    const int first = words.size() > 1 ? std::atoi(words[1].c_str()) : 1;
-    const int last = words.size() > 2 ? std::atoi(words[2].c_str()) : file.levelCount();
-    std::printf("level crates  pushes before -> after   moves before -> after  positions  rounds  seconds\n");
+    const int first = std::max(1, words.size() > 1 ? std::atoi(words[1].c_str()) : 1);
+    const int last = std::min(static_cast<int>(grids.size()), words.size() > 2 ? std::atoi(words[2].c_str())
+                                                                               : static_cast<int>(grids.size()));
+    const auto count = static_cast<std::size_t>(std::max(0, last - first + 1));
+    std::vector<std::string> lines(count);
+    std::vector<int> before(count), after(count);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < jobs; ++w)
+        workers.emplace_back([&] {
+            for (std::size_t k; (k = next++) < count;)
+                lines[k] = lineFor(first + static_cast<int>(k), grids[static_cast<std::size_t>(first - 1) + k],
+                                   fastNodes, optimalNodes, budget, before[k], after[k]);
+        });
+    for (auto& w : workers) w.join();
+    std::printf("level crates pushes before -> after fewest  moves before -> after  positions rounds  seconds\n");
     int sumBefore = 0, sumAfter = 0;
-    for (int n = first; n <= last && n <= file.levelCount(); ++n) {
-        const Grid g = decodeRecord(file.record(n));
-        solver::Limits limits;
-        limits.seconds = 1e9;
-        limits.nodes = fastNodes;
-        const auto fast = solver::solve(g, solver::Mode::Fast, limits);
-        if (fast.verdict != solver::Verdict::Solved) {
-            std::printf("%5d  fast search found nothing\n", n);
-            continue;
-        }
-        const auto t0 = std::chrono::steady_clock::now();
-        const auto better = levelgen::improvePushes(g, fast.moves, budget);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const bool ok = solves(g, better.moves);
-        sumBefore += better.pushesBefore;
-        sumAfter += better.pushesAfter;
-        std::printf("%5d %6d  %6d -> %-6d        %6d -> %-6d       %9llu  %6d  %7.2f%s\n", n,
-                    g.count(Crate) + g.count(CrateOnGoal), better.pushesBefore, better.pushesAfter, better.stepsBefore,
-                    better.stepsAfter, static_cast<unsigned long long>(better.nodes), better.rounds, s,
-                    ok ? "" : "  DOES NOT REPLAY");
-        std::fflush(stdout);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::fputs(lines[k].c_str(), stdout);
+        sumBefore += before[k];
+        sumAfter += after[k];
     }
     std::printf("total pushes %d -> %d\n", sumBefore, sumAfter);
 }

@@ -31,6 +31,7 @@
 #include "ports/game_dir.h"
 #include "solver/solver.h"
 #include "tools/levels/command_line.h"
+#include "tools/levels/improve.h"
 #include "tools/levels/level_gen.h"
 #include "tools/levels/level_metrics.h"
 #include "tools/levels/notation.h"
@@ -91,8 +92,31 @@ std::optional<std::pair<GeneratedLevel, solver::Result>> hardestOf(std::vector<G
     return best;
 }
 
+// Of the solutions at hand, each shortened by the improvement pass, the one
+// of fewest pushes, then of fewest steps, the first of equals; none longer
+// than maxSteps unless all are.
+std::string shortestOf(const Grid& layout, const std::vector<std::string>& found, int maxSteps) {
+    std::string best;
+    int bestPushes = 0;
+    for (const auto& moves : found) {
+        const auto better = levelgen::improvePushes(layout, moves);
+        if (!better.solvedInput) continue;
+        const bool fits = static_cast<int>(better.moves.size()) <= maxSteps;
+        const bool bestFits = !best.empty() && static_cast<int>(best.size()) <= maxSteps;
+        if (best.empty() || (fits && !bestFits) ||
+            (fits == bestFits && (better.pushesAfter < bestPushes ||
+                                  (better.pushesAfter == bestPushes && better.moves.size() < best.size())))) {
+            best = better.moves;
+            bestPushes = better.pushesAfter;
+        }
+    }
+    return best;
+}
+
+// improve: where the exact search runs out, store the fewest pushes the
+// improvement pass makes of the generator's solution and the fast search's.
 Candidate measure(GeneratedLevel g, const solver::Result& fast, std::uint64_t solverNodes, int maxSteps,
-                  std::uint64_t minFastNodes) {
+                  std::uint64_t minFastNodes, bool improve) {
     Candidate c;
     const solver::Limits limits{1e9, std::size_t{512} << 20, solverNodes};
     // a level too easy for its tier is not worth the slower search
@@ -106,6 +130,9 @@ Candidate measure(GeneratedLevel g, const solver::Result& fast, std::uint64_t so
     if (c.optimal && best.moves.size() >= 10 && static_cast<int>(best.moves.size()) <= maxSteps &&
         solves(g.layout, best.moves))
         c.moves = best.moves;
+    else if (!c.optimal && improve)
+        if (auto shorter = shortestOf(g.layout, {g.moves, fast.moves}, maxSteps); !shorter.empty())
+            c.moves = std::move(shorter);
     c.feel = levelgen::playFeel(g.layout, c.moves);
     c.pushes = c.feel.pushes;
     c.crateChanges = c.feel.crateSwitches;
@@ -213,7 +240,7 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                         continue;
                     }
                     auto c = measure(std::move(hardest->first), hardest->second, t.solverNodes, t.maxSteps,
-                                     t.minFastNodes);
+                                     t.minFastNodes, !t.needFewest);
                     if (t.needFewest && !c.storedFewest) {
                         ++refused[1];
                         continue;
@@ -484,7 +511,8 @@ const char* const Usage =
     "  --beyond P        a start only when its fewest pushes exceed pushing every crate\n"
     "                    straight home by P percent at least (default 0)\n"
     "  --rounds N        backward searches, each from where the last ended: deeper starts,\n"
-    "                    the pushes no longer proved the fewest (default 1)\n"
+    "                    the pushes no longer proved the fewest but shortened by the\n"
+    "                    improvement pass (default 1)\n"
     "  --difficulty D    stop at the first level whose difficulty reaches D: its fewest\n"
     "                    pushes plus four for each push the crates' distances from the\n"
     "                    goals do not show (default 0: the first level made)\n"
@@ -617,6 +645,13 @@ int oneLevel(GameDir& files, const std::vector<std::string>& args) {
         std::cerr << "tovrik-generate-levels: no level made in " << tried << " tries"
                   << (outOfTime ? " before the time limit" : "") << "\n";
         return 1;
+    }
+    // deeper starts than one backward round: the pass shortens what it found
+    if (!best->fewest) {
+        const auto better = levelgen::improvePushes(best->layout, best->moves);
+        best->moves = better.moves;
+        best->boundGap -= best->pushes - better.pushesAfter;
+        best->pushes = better.pushesAfter;
     }
     if (outOfTime && difficultyOf(*best) < difficulty)
         std::cerr << "tovrik-generate-levels: the time limit stopped the search after " << tried

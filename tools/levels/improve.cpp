@@ -198,23 +198,101 @@ struct SearchNode {
     int pushes;
 };
 
+// The fewest pushes that bring the crates onto the target cells, each crate
+// to a cell of its own and each pushed as if alone: a least-cost matching of
+// crates to cells, by the Hungarian method.
+class MatchingBound {
+public:
+    MatchingBound(const Level& floor, const Cells& targets) {
+        targets.each([&](int t) {
+            Cells one;
+            one.set(t);
+            to_.push_back(floor.pushesTo(one));
+        });
+        n_ = to_.size();
+        cost_.resize(n_ * n_);
+    }
+
+    // Unreached when some crate can reach no free target cell.
+    int operator()(const Cells& crates) {
+        std::size_t i = 0;
+        bool stuck = false;
+        crates.each([&](int c) {
+            bool any = false;
+            for (std::size_t j = 0; j < n_; ++j) {
+                const int d = to_[j][static_cast<std::size_t>(c)];
+                any = any || d != Unreached;
+                cost_[i * n_ + j] = d == Unreached ? Far : d;
+            }
+            stuck = stuck || !any;
+            ++i;
+        });
+        if (stuck) return Unreached;
+        const int total = leastMatching();
+        return total >= Far ? Unreached : total;
+    }
+
+private:
+    static constexpr int Far = 1 << 20;  // no way there: dearer than any real matching
+
+    int leastMatching() {
+        const std::size_t n = n_;
+        u_.assign(n + 1, 0), v_.assign(n + 1, 0), match_.assign(n + 1, 0), way_.assign(n + 1, 0);
+        for (std::size_t row = 1; row <= n; ++row) {
+            match_[0] = row;
+            std::size_t col0 = 0;
+            minv_.assign(n + 1, std::numeric_limits<long long>::max());
+            used_.assign(n + 1, false);
+            do {
+                used_[col0] = true;
+                const std::size_t row0 = match_[col0];
+                long long delta = std::numeric_limits<long long>::max();
+                std::size_t col1 = 0;
+                for (std::size_t col = 1; col <= n; ++col) {
+                    if (used_[col]) continue;
+                    const long long cur = cost_[(row0 - 1) * n + col - 1] - u_[row0] - v_[col];
+                    if (cur < minv_[col]) minv_[col] = cur, way_[col] = col0;
+                    if (minv_[col] < delta) delta = minv_[col], col1 = col;
+                }
+                for (std::size_t col = 0; col <= n; ++col) {
+                    if (used_[col]) {
+                        u_[match_[col]] += delta;
+                        v_[col] -= delta;
+                    } else {
+                        minv_[col] -= delta;
+                    }
+                }
+                col0 = col1;
+            } while (match_[col0] != 0);
+            do {
+                const std::size_t col1 = way_[col0];
+                match_[col0] = match_[col1];
+                col0 = col1;
+            } while (col0 != 0);
+        }
+        return static_cast<int>(std::min<long long>(-v_[0], Far));
+    }
+
+    std::vector<std::array<int, BoardCells>> to_;
+    std::size_t n_ = 0;
+    std::vector<long long> cost_, u_, v_, minv_;
+    std::vector<std::size_t> match_, way_;
+    std::vector<bool> used_;
+};
+
 // Fewer than `shorterThan` pushes from `from` to the target position, or to
 // any later position of the path sooner than the path gets there: A* on the
-// pushes, each crate's own fewest pushes to a target cell the bound.
+// pushes, a matching of the crates to the target cells the bound.
 // Returns the pushes and the index of the path position they reach.
 std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Level& floor, const Path& path,
                                                                        std::size_t from, std::size_t to,
                                                                        std::uint64_t cap, std::uint64_t& spent) {
     const int shorterThan = static_cast<int>(to - from);
-    const auto dist = floor.pushesTo(path.keys[to].crates);
-    auto bound = [&](const Cells& crates) {
-        int h = 0;
-        crates.each([&](int c) { h += dist[static_cast<std::size_t>(c)]; });
-        return h;
-    };
+    MatchingBound bound(floor, path.keys[to].crates);
     const Position& start = path.positions[from];
     if (bound(start.crates) >= shorterThan) return std::nullopt;
 
+    const std::size_t end = path.keys.size() - 1;
     std::unordered_map<Key, std::size_t, KeyHash> laterAt;
     for (std::size_t k = from + 1; k < path.keys.size(); ++k) laterAt.emplace(path.keys[k], k);
 
@@ -235,7 +313,8 @@ std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Lev
         ++expanded;
         floor.reach(node.position.crates, node.position.man, reached);
         const int depth = node.pushes + 1;
-        std::optional<std::size_t> hit;
+        // the node that reaches a later position sooner, and that position
+        std::optional<std::pair<std::size_t, std::size_t>> hit;
         node.position.crates.each([&](int crate) {
             for (int d = 0; d < 4 && !hit; ++d) {
                 const int behind = floor.step(crate, opposite(d)), ahead = floor.step(crate, d);
@@ -255,7 +334,12 @@ std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Lev
                 const int childIndex = static_cast<int>(nodes.size() - 1);
                 if (const auto later = laterAt.find(key);
                     later != laterAt.end() && static_cast<int>(later->second - from) > depth) {
-                    hit = static_cast<std::size_t>(childIndex);
+                    hit.emplace(static_cast<std::size_t>(childIndex), later->second);
+                    return;
+                }
+                // every goal filled: the end, wherever the man stands
+                if (static_cast<int>(end - from) > depth && floor.solved(child.crates)) {
+                    hit.emplace(static_cast<std::size_t>(childIndex), end);
                     return;
                 }
                 open.emplace(depth + h, -depth, childIndex);
@@ -264,12 +348,11 @@ std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Lev
         if (hit) {
             spent += expanded;
             std::vector<Push> pushes;
-            for (int k = static_cast<int>(*hit); nodes[static_cast<std::size_t>(k)].parent >= 0;
+            for (int k = static_cast<int>(hit->first); nodes[static_cast<std::size_t>(k)].parent >= 0;
                  k = nodes[static_cast<std::size_t>(k)].parent)
                 pushes.push_back(nodes[static_cast<std::size_t>(k)].push);
             std::reverse(pushes.begin(), pushes.end());
-            const SearchNode& last = nodes[*hit];
-            return std::pair{std::move(pushes), laterAt.at({last.position.crates, last.area})};
+            return std::pair{std::move(pushes), hit->second};
         }
     }
     spent += expanded;
