@@ -96,11 +96,19 @@ bool Deadlocks::frozenBlockDead(const Bits& crates, int b) {
 // which may cut goals off from every crate still free, or leave more free
 // crates wanting a goal that only one of them can reach.
 bool Deadlocks::frozenGoalsCutOff(const Bits& crates) {
+    const Bits walls = frozenOnGoals(crates);
+    return cutOff(crates, walls, reachWithWalls(walls).from);
+}
+
+Bits Deadlocks::frozenOnGoals(const Bits& crates) {
     Bits walls;
     for (std::size_t g = 0; g < level_.goals.size(); ++g)
         if (crates.test(level_.goals[g]) && frozen(crates, level_.goals[g])) walls.set(level_.goals[g]);
-    const auto& from = reachWithWalls(walls);
-    // every free crate a goal of its own, by augmenting paths
+    return walls;
+}
+
+// Every free crate a goal of its own, by augmenting paths.
+bool Deadlocks::cutOff(const Bits& crates, const Bits& walls, const std::array<Bits, MaxMatch>& from) const {
     const int goalCount = static_cast<int>(level_.goals.size());
     std::array<int, MaxMatch> crateOf;
     crateOf.fill(-1);
@@ -135,14 +143,15 @@ bool Deadlocks::frozenGoalsCutOff(const Bits& crates) {
 // Backwards from each goal free of walls: a crate on p reaches x pushed
 // towards it when the man can stand behind p. Kept for the sets of walls
 // met last, since a frozen crate stays for the rest of the search's branch.
-const std::array<Bits, MaxMatch>& Deadlocks::reachWithWalls(const Bits& walls) {
+const Deadlocks::WalledReach& Deadlocks::reachWithWalls(const Bits& walls) {
     std::uint64_t key = 0;
     for (int w = 0; w < Words; ++w) key = (key ^ walls.w[static_cast<std::size_t>(w)]) * 0x9e3779b97f4a7c15ull;
     if (walledReach_.empty()) walledReach_.resize(WalledReachKept);
     WalledReach& slot = walledReach_[(key ^ (key >> 29)) & (walledReach_.size() - 1)];
-    if (slot.used && slot.walls == walls) return slot.from;
+    if (slot.used && slot.walls == walls) return slot;
     slot.used = true;
     slot.walls = walls;
+    slot.any = Bits{};
     std::array<int, BoardCells> queue{};
     for (std::size_t g = 0; g < level_.goals.size(); ++g) {
         Bits& to = slot.from[g];
@@ -163,8 +172,19 @@ const std::array<Bits, MaxMatch>& Deadlocks::reachWithWalls(const Bits& walls) {
                 queue[tail++] = p;
             }
         }
+        for (int w = 0; w < Words; ++w) slot.any.w[static_cast<std::size_t>(w)] |= to.w[static_cast<std::size_t>(w)];
     }
-    return slot.from;
+    return slot;
+}
+
+// The walls stand for every position below this one: a crate frozen stays so.
+bool Deadlocks::startWalls(const Bits& crates) {
+    const Bits walls = frozenOnGoals(crates);
+    wallsOn_ = walls != Bits{};
+    if (!wallsOn_) return false;
+    const WalledReach& reach = reachWithWalls(walls);
+    wallsReach_ = reach.any;
+    return cutOff(crates, walls, reach.from);
 }
 
 // A corral is an area the man cannot reach, shut off by its own crates. Until

@@ -73,6 +73,12 @@ public:
     // off its goal; with cutOff, the crates frozen on goals standing as
     // walls, the others no longer each able to reach a goal of their own.
     bool goalFreezeDead(const Bits& crates, int b, bool block, bool cutOff);
+    // Before the pushes of a position are tried: whether, its crates frozen
+    // on goals standing as walls, the others cannot each reach a goal of
+    // their own; then walledOff tells the cells from which a crate can reach
+    // none of the goals left.
+    bool startWalls(const Bits& crates);
+    bool walledOff(int cell) const { return wallsOn_ && !wallsReach_.test(cell); }
     // The corral whose pushes alone need trying, 0 for none, or
     // CorralDeadlocked; the man's area is the one reach flooded last, its
     // cells area[0..areaCount).
@@ -87,7 +93,10 @@ private:
     bool frozen(const Bits& crates, int c);
     bool frozenBlockDead(const Bits& crates, int b);
     bool frozenGoalsCutOff(const Bits& crates);
-    const std::array<Bits, MaxMatch>& reachWithWalls(const Bits& walls);
+    Bits frozenOnGoals(const Bits& crates);
+    struct WalledReach;
+    bool cutOff(const Bits& crates, const Bits& walls, const std::array<Bits, MaxMatch>& from) const;
+    const WalledReach& reachWithWalls(const Bits& walls);
     bool axisBlocked(const Bits& crates, int c, int axis);
     bool corralDeadlocked(const Bits& corralCrates, int man, std::size_t budget);
     bool subSearchFails(const Bits& crates, int man, std::size_t budget);
@@ -116,9 +125,12 @@ private:
     struct WalledReach {
         Bits walls;
         std::array<Bits, MaxMatch> from;
+        Bits any;  // from every goal left
         bool used = false;
     };
     std::vector<WalledReach> walledReach_;
+    bool wallsOn_ = false;  // the position being expanded has crates frozen on goals
+    Bits wallsReach_;
 
     bool patternsOn_ = false;
     LearnedDeadlocks own_;

@@ -127,6 +127,8 @@ std::optional<Verdict> Search::expand(std::uint32_t idx, Result& r) {
     areaTopLeft_ = reach_.topLeft;
     const std::uint32_t corral = corrals_ ? deadlocks_.chooseCorral(crates, area, areaCount) : 0;
     if (corral == CorralDeadlocked) return std::nullopt;
+    if (features_.frozenWallsEveryPush && level_.exact && level_.freezeSound && deadlocks_.startWalls(crates))
+        return std::nullopt;
     bound_.setParent(crates, cur.man);
     macros_.startPosition(crates);
     for (int q = 0; q < areaCount; ++q) {
@@ -136,6 +138,7 @@ std::optional<Verdict> Search::expand(std::uint32_t idx, Result& r) {
             if (c < 0 || !crates.test(c) || (corral != 0 && !deadlocks_.inCorral(c, corral))) continue;
             const int b = level_.next[c][d];
             if (b < 0 || !level_.crateFloor[b] || crates.test(b) || (level_.exact && level_.dead[b])) continue;
+            if (features_.frozenWallsEveryPush && deadlocks_.walledOff(b)) continue;
             Move move{b, c, static_cast<std::uint8_t>(d), g};
             if (!macros_.shape(crates, c, b, area[0], cur.g, move)) continue;
             if (const auto end = tryChild(idx, crates, c, move, r)) return end;

@@ -72,6 +72,11 @@ struct Features {
     // crates, takes turns with the one from the start; a position both reach
     // joins the two into one solution. It proves nothing unsolvable itself
     bool pullSearch = false;
+    // before the pushes of a position are tried: the position lost when, its
+    // crates frozen on goals standing as walls, the others cannot each reach
+    // a goal of their own, and a push onto a cell those walls cut off from
+    // every goal left dropped
+    bool frozenWallsEveryPush = true;
     static constexpr Features classic() {
         return {.tunnels = false,
                 .goalRooms = false,
@@ -86,7 +91,8 @@ struct Features {
                 .largeCorrals = false,
                 .frozenBlocks = false,
                 .frozenGoalWalls = false,
-                .pullSearch = false};
+                .pullSearch = false,
+                .frozenWallsEveryPush = false};
     }
     bool operator==(const Features&) const = default;
 };

@@ -207,6 +207,7 @@ TEST(Solver, HardCornerCases) {
         {"crates frozen on goals not taken for walls", with(&solver::Features::frozenGoalWalls, false)},
         {"a search from the goals as well", with(&solver::Features::pullSearch, true)},
         {"no search from the goals", with(&solver::Features::pullSearch, false)},
+        {"those walls looked at only when a crate freezes", with(&solver::Features::frozenWallsEveryPush, false)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,7 +353,7 @@ TEST(Solver, LargerCorralSearchesProveAFourCrateCorralLostOnceALevelRunsLong) {
 // crate freezes only through the middle one, both goals and so both passed
 // over by the check of the pushed crate's own neighbours; in the corner, the
 // frozen crate is the only way to the goal behind it. Each beside the same
-// position with the crate that could be lost already placed.
+// position with the crate that could be lost already placed, or on its way.
 TEST(Solver, ACrateFrozenOnAGoalLosesTheCratesItFreezesOrWallsOff) {
     struct Case {
         const char* name;
@@ -387,7 +388,25 @@ TEST(Solver, ACrateFrozenOnAGoalLosesTheCratesItFreezesOrWallsOff) {
         const bool walls = deadlocks.goalFreezeDead(crates, pushed, false, true);
         EXPECT_EQ(block || walls, c.lost);
         EXPECT_EQ(deadlocks.goalFreezeDead(crates, pushed, true, true), c.lost);
+        // and the same of the position before its own pushes are tried
+        EXPECT_EQ(deadlocks.startWalls(crates), c.lost);
     }
+    // Beside the corner goal's frozen crate: the way along the top is shut
+    // from the door on, and still open a cell further in.
+    const Grid g = level(cases[3].text);
+    solver::Level board;
+    ASSERT_TRUE(board.analyse(g, true));
+    solver::Bits crates;
+    for (int i = 0; i < BoardCells; ++i)
+        if (g.raw(i) == Crate || g.raw(i) == CrateOnGoal) crates.set(i);
+    solver::Reach reach;
+    solver::DeadlockMemory memory;
+    solver::Deadlocks deadlocks(board, reach, memory);
+    deadlocks.start(false, nullptr);
+    ASSERT_FALSE(deadlocks.startWalls(crates));
+    const int corner = board.next[board.manStart][Up];
+    EXPECT_TRUE(deadlocks.walledOff(board.next[corner][Left]));
+    EXPECT_FALSE(deadlocks.walledOff(board.next[board.next[corner][Left]][Left]));
 }
 
 // A packed goal room of 22 crates: pushed straight to its goals in a fixed

@@ -27,12 +27,13 @@ inline constexpr solver::Features FrozenRating{
     .frozenBlocks = false,
     .frozenGoalWalls = false,
     .pullSearch = false,
+    .frozenWallsEveryPush = false,
 };
 
 consteval bool ratingNamesEveryRefinement() {
     [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst,
                                   keepLearned, roomEntrances, largeCorrals, frozenBlocks, frozenGoalWalls,
-                                  pullSearch] = FrozenRating;
+                                  pullSearch, frozenWallsEveryPush] = FrozenRating;
     return true;
 }
 static_assert(ratingNamesEveryRefinement());
