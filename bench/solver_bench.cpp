@@ -12,7 +12,7 @@
 // common text notation (the level tool's reader). --without turns one of the
 // solver's refinements off (tunnels, rooms, patterns, reach, restarts,
 // compact, features, plainfirst, learned, largecorrals, entrances, blocks,
-// goalwalls, everypush, pull), --plain
+// goalwalls, everypush, local, pull), --plain
 // all of them, to show what each brings; --with=entrances turns that one
 // on (off by default), --with=features the feature cells, --with=pull the
 // search from the goals meeting the one from the start; --nodes=N stops each
@@ -223,6 +223,8 @@ int main(int argc, char** argv) {
         else if (a == "--without=pull") limits.features.pullSearch = false;
         else if (a == "--without=everypush") limits.features.frozenWallsEveryPush = false;
         else if (a == "--with=everypush") limits.features.frozenWallsEveryPush = true;
+        else if (a == "--without=local") limits.features.localPatterns = false;
+        else if (a == "--with=local") limits.features.localPatterns = true;
         else if (a.starts_with("--memory="))
             limits.memoryBytes = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));
         else if (a.starts_with("--nodes=")) limits.nodes = std::stoull(a.substr(8));

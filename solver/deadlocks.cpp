@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 namespace tovrik::solver {
 
@@ -16,6 +17,12 @@ constexpr int SubCrates = 3, LargeSubCrates = 5;
 // and what they may spend in each position after that
 constexpr std::uint64_t LargeAfter = 100000, LargeSpendPerPosition = 2;
 constexpr std::size_t CorralCacheSize = std::size_t{1} << 16;
+// the searches round a pushed crate: its crates at most, positions each, and
+// positions for each of the level's own all of them together
+constexpr int LocalCrates = 5;
+constexpr std::size_t LocalBudget = 1000;
+constexpr std::uint64_t LocalSpendPerPosition = 1;
+constexpr std::uint64_t LocalKey = 0x5bd1e9955bd1e995ull;  // their answers apart from the corrals'
 // sets of crates frozen on goals whose reach is kept
 constexpr std::size_t WalledReachKept = 64;
 
@@ -29,7 +36,7 @@ void Deadlocks::start(bool patterns, LearnedDeadlocks* kept, bool large) {
     subCrates_ = large ? LargeSubCrates : SubCrates;
     sub_.reserve(subBudget_);
     subStack_.reserve(subBudget_);
-    subTable_.assign(std::bit_ceil(2 * subBudget_), 0);
+    subTable_.assign(std::bit_ceil(2 * std::max(subBudget_, LocalBudget)), 0);
     if (kept) learned_ = kept;
     if (!learned_->corralsKnown) corralCache_.assign(CorralCacheSize, CacheEntry{0, 0});
     learned_->corralsKnown = kept != nullptr;
@@ -356,6 +363,58 @@ void Deadlocks::learnPattern(const Bits& crates, int man) {
     for (int w = 0; w < Words; ++w)
         for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
             learned_->at[static_cast<std::size_t>(64 * w + std::countr_zero(bits))].push_back(id);
+}
+
+// The crates touching the pushed one, corner to corner too, and those
+// touching them, no further than two cells from it: where a push most often
+// wedges crates that cannot all be placed, though the man can still walk
+// round them. Searched while they cost the level's own search no more than
+// a position each, the answers kept with the corrals'.
+bool Deadlocks::localDead(const Bits& crates, int b, int man) {
+    if (!patternsOn_ || learned_->localSpent > LocalSpendPerPosition * learned_->positions) return false;
+    std::array<int, LocalCrates> near;
+    int count = 0;
+    near[static_cast<std::size_t>(count++)] = b;
+    Bits group;
+    group.set(b);
+    bool work = !level_.goal[b];
+    const int bc = b % BoardCols, br = b / BoardCols;
+    for (int i = 0; i < count; ++i) {
+        const int x = near[static_cast<std::size_t>(i)];
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int col = x % BoardCols + dc, row = x / BoardCols + dr;
+                if (!Grid::inside(col, row) || std::abs(col - bc) > 2 || std::abs(row - br) > 2) continue;
+                const int n = col + BoardCols * row;
+                if (!crates.test(n) || group.test(n) || count == LocalCrates) continue;
+                group.set(n);
+                work |= !level_.goal[n];
+                near[static_cast<std::size_t>(count++)] = n;
+            }
+    }
+    if (count < 2 || !work) return false;
+    const int top = level_.topLeftOf(group, man);
+    std::uint64_t key = level_.zMan[top] ^ LocalKey;
+    for (int i = 0; i < count; ++i) key ^= level_.zCrate[static_cast<std::size_t>(near[static_cast<std::size_t>(i)])];
+    CacheEntry& e = corralCache_[key & (CorralCacheSize - 1)];
+    if (e.key == key && e.deadlocked != 0) return e.deadlocked == 1;
+    const bool dead = subSearchFails(group, top, LocalBudget);
+    learned_->localSpent += sub_.size();
+    e = CacheEntry{key, static_cast<std::uint8_t>(dead ? 1 : 2)};
+    if (!dead) return false;
+    // the fewest of them that are lost still, for a pattern that holds more often
+    for (int i = 0; i < count; ++i) {
+        const int x = near[static_cast<std::size_t>(i)];
+        if (x == b) continue;
+        Bits fewer = group;
+        fewer.reset(x);
+        const int m = level_.topLeftOf(fewer, man);
+        const bool still = subSearchFails(fewer, m, LocalBudget);
+        learned_->localSpent += sub_.size();
+        if (still) group = fewer;
+    }
+    learnPattern(group, level_.topLeftOf(group, man));
+    return true;
 }
 
 // Only the patterns with the crate just moved: had one without it matched,

@@ -46,6 +46,7 @@ struct LearnedDeadlocks {
     bool corralsKnown = false;  // the corral searches' answers are already in the cache
     std::uint64_t positions = 0;  // positions looked at for corrals
     std::uint64_t subSpent = 0;   // positions of the large corral searches
+    std::uint64_t localSpent = 0;  // positions of the searches round a pushed crate
 };
 
 // chooseCorral's answer for a position that is lost.
@@ -84,6 +85,10 @@ public:
     // cells area[0..areaCount).
     std::uint32_t chooseCorral(const Bits& crates, const std::array<int, BoardCells>& area, int areaCount);
     bool inCorral(int cell, std::uint32_t corral) const { return corralMark_[static_cast<std::size_t>(cell)] == corral; }
+    // After a push onto b, the man on man: whether the crates packed round
+    // it, alone on the board, can never all be placed; what is found lost is
+    // learned as a pattern, cut down to the crates it needs.
+    bool localDead(const Bits& crates, int b, int man);
     // Whether a learned pattern holds these crates, moved the one just pushed.
     bool patternDead(const Bits& crates, int moved, int man) const;
     // The pairs of crates along the walls, tried alone before they are met.

@@ -164,6 +164,7 @@ std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Bits& crates, i
         deadlocks_.goalFreezeDead(child, to, features_.frozenBlocks, features_.frozenGoalWalls))
         return std::nullopt;
     if (deadlocks_.patternsOn() && deadlocks_.patternDead(child, to, manCell)) return std::nullopt;
+    if (features_.localPatterns && corrals_ && deadlocks_.localDead(child, to, manCell)) return std::nullopt;
     const auto man = static_cast<std::uint16_t>(childTopLeft(child, c, move));
     const std::uint64_t childCrates = store_[idx].crateKey ^ level_.zCrate[c] ^ level_.zCrate[to];
     const std::uint64_t key = childCrates ^ level_.zMan[man];

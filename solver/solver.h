@@ -77,6 +77,9 @@ struct Features {
     // a goal of their own, and a push onto a cell those walls cut off from
     // every goal left dropped
     bool frozenWallsEveryPush = true;
+    // with patterns: the crates packed round a pushed one, up to five, searched
+    // alone for a way onto goals, and learned when there is none
+    bool localPatterns = true;
     static constexpr Features classic() {
         return {.tunnels = false,
                 .goalRooms = false,
@@ -92,7 +95,8 @@ struct Features {
                 .frozenBlocks = false,
                 .frozenGoalWalls = false,
                 .pullSearch = false,
-                .frozenWallsEveryPush = false};
+                .frozenWallsEveryPush = false,
+                .localPatterns = false};
     }
     bool operator==(const Features&) const = default;
 };

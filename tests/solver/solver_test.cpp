@@ -208,6 +208,7 @@ TEST(Solver, HardCornerCases) {
         {"a search from the goals as well", with(&solver::Features::pullSearch, true)},
         {"no search from the goals", with(&solver::Features::pullSearch, false)},
         {"those walls looked at only when a crate freezes", with(&solver::Features::frozenWallsEveryPush, false)},
+        {"no searches round a pushed crate", with(&solver::Features::localPatterns, false)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,6 +408,47 @@ TEST(Solver, ACrateFrozenOnAGoalLosesTheCratesItFreezesOrWallsOff) {
     const int corner = board.next[board.manStart][Up];
     EXPECT_TRUE(deadlocks.walledOff(board.next[corner][Left]));
     EXPECT_FALSE(deadlocks.walledOff(board.next[board.next[corner][Left]][Left]));
+}
+
+// Two crates side by side under a wall, a corner behind the left one and the
+// bottom goal taken below: the right one can leave only once the left one
+// has gone down to the bottom row, where only one crate ever has a goal.
+// The man walks round them all, no crate is frozen, and the bound still
+// finds each crate a goal; the search of the three crates alone shows it.
+// With the left one already on its goal the right one goes round the wall.
+TEST(Solver, TheCratesRoundAPushedOneSearchedAloneShowAWedgeNoOtherCheckSees) {
+    struct Case {
+        const char* name;
+        const char* text;  // the man has just pushed the crate on his left onto the bottom goal
+        bool lost;
+    };
+    const Case cases[] = {
+        {"wedged under the wall", "#########\n#       #\n#  #  . #\n#   #   #\n# .$$ # #\n#   *@  #\n#########\n", true},
+        {"the left one placed", "#########\n#       #\n#  #  . #\n#   #   #\n# * $ # #\n#   *@  #\n#########\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Grid g = level(c.text);
+        ASSERT_EQ(levelgen::fewestPushes(g) == -1, c.lost);
+        solver::Level board;
+        ASSERT_TRUE(board.analyse(g, true));
+        solver::Bits crates;
+        for (int i = 0; i < BoardCells; ++i)
+            if (g.raw(i) == Crate || g.raw(i) == CrateOnGoal) crates.set(i);
+        const int pushed = board.manStart - 1;
+        solver::Reach reach;
+        solver::DeadlockMemory memory;
+        solver::Deadlocks deadlocks(board, reach, memory);
+        deadlocks.start(true, nullptr);
+        reach.flood(board, crates, board.manStart);
+        std::array<int, BoardCells> area{};
+        std::copy(reach.cells.begin(), reach.cells.begin() + reach.count, area.begin());
+        EXPECT_FALSE(deadlocks.pushDeadlocks(crates, pushed));
+        EXPECT_NE(deadlocks.chooseCorral(crates, area, reach.count), solver::CorralDeadlocked);
+        EXPECT_EQ(deadlocks.localDead(crates, pushed, board.manStart), c.lost);
+        // learned: the same wedge known at once after another push
+        EXPECT_EQ(deadlocks.patternDead(crates, pushed, board.manStart), c.lost);
+    }
 }
 
 // A packed goal room of 22 crates: pushed straight to its goals in a fixed

@@ -28,12 +28,13 @@ inline constexpr solver::Features FrozenRating{
     .frozenGoalWalls = false,
     .pullSearch = false,
     .frozenWallsEveryPush = false,
+    .localPatterns = false,
 };
 
 consteval bool ratingNamesEveryRefinement() {
     [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst,
                                   keepLearned, roomEntrances, largeCorrals, frozenBlocks, frozenGoalWalls,
-                                  pullSearch, frozenWallsEveryPush] = FrozenRating;
+                                  pullSearch, frozenWallsEveryPush, localPatterns] = FrozenRating;
     return true;
 }
 static_assert(ratingNamesEveryRefinement());
