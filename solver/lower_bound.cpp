@@ -17,7 +17,16 @@ int LowerBound::of(const Bits& crates, int man) const {
     return minCostAssignment(cost.data(), rows, k);
 }
 
-void LowerBound::setParent(const Bits& crates, int man) {
+namespace {
+
+// Positions expanded before the parents' assignments are kept: a level
+// solved in a few positions does not ask for their memory.
+constexpr std::size_t KeepAfter = 1000;
+constexpr std::size_t KeptAssignments = 4096;
+
+}  // namespace
+
+void LowerBound::setParent(const Bits& crates, int man, std::uint32_t node, std::uint32_t parent) {
     const int rows = static_cast<int>(level_.goals.size());
     const auto& before = costs_[static_cast<std::size_t>(current_)];
     current_ ^= 1;
@@ -52,7 +61,42 @@ void LowerBound::setParent(const Bits& crates, int man) {
         stamp_[cell] = mine;
         side_[cell] = side;
     }
+    const bool keep = rows == k && rows > 0 && ++expanded_ >= KeepAfter;
+    if (keep && keptNode_.empty()) {
+        stride_ = static_cast<std::size_t>(5 * rows + 3);
+        keptNode_.assign(KeptAssignments, 0);
+        keptState_.assign(KeptAssignments * stride_, 0);
+    }
+    const std::size_t from = parent % KeptAssignments, to = node % KeptAssignments;
+    if (keep && parent != 0xffffffffu && keptNode_[from] == parent + 1) {
+        // start from the parent's own assignment: only the moved crate, and
+        // crates the man now stands on another side of, are matched again
+        const std::int32_t* state = &keptState_[from * stride_];
+        const std::int32_t* cells = state + 3 * (rows + 1);
+        const std::int32_t* sides = cells + rows;
+        const std::uint32_t m = ++markStamp_;
+        for (int c = 0; c < rows; ++c) {
+            parentMark_[static_cast<std::size_t>(cells[c])] = m;
+            parentColumn_[static_cast<std::size_t>(cells[c])] = static_cast<std::uint32_t>(c);
+        }
+        for (int c = 0; c < k; ++c) {
+            const auto cell = static_cast<std::size_t>(cells_[static_cast<std::size_t>(c)]);
+            const int pc = parentMark_[cell] == m ? static_cast<int>(parentColumn_[cell]) : -1;
+            kept[static_cast<std::size_t>(c)] = pc >= 0 && sides[pc] == side_[cell] ? pc : -1;
+        }
+        parent_.load(state, rows);
+    }
     parent_.solveFrom(now.data(), rows, k, kept.data());
+    if (keep) {
+        std::int32_t* state = &keptState_[to * stride_];
+        parent_.save(state);
+        std::int32_t* cells = state + 3 * (rows + 1);
+        for (int c = 0; c < rows; ++c) {
+            cells[c] = cells_[static_cast<std::size_t>(c)];
+            cells[rows + c] = side_[static_cast<std::size_t>(cells_[static_cast<std::size_t>(c)])];
+        }
+        keptNode_[to] = node + 1;
+    }
 }
 
 int LowerBound::child(int from, int to, int man) const {

@@ -5,7 +5,9 @@
 // follows from its parent's kept assignment.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "solver/level_analysis.h"
 #include "solver/matching.h"
@@ -18,8 +20,9 @@ public:
 
     // NoPath or more when some goal can get no crate.
     int of(const Bits& crates, int man) const;
-    // Keeps the assignment of the position about to be expanded ...
-    void setParent(const Bits& crates, int man);
+    // Keeps the assignment of the position about to be expanded, node, the
+    // child of parent ...
+    void setParent(const Bits& crates, int man, std::uint32_t node, std::uint32_t parent);
     // ... for its children: the crate on from moved to to, the man beside it at man.
     int child(int from, int to, int man) const;
 
@@ -37,6 +40,16 @@ private:
     std::array<std::uint32_t, BoardCells> stamp_{};  // column_ holds for cells of this stamp
     std::array<std::uint8_t, BoardCells> side_{};    // and the man's side of each, as Level::sideOf
     std::uint32_t parentStamp_ = 0;
+    // The assignments of the positions expanded last, by node, each with its
+    // crates and the man's side of each: a position is mostly expanded a
+    // while after its parent, and differs from it in one crate.
+    std::size_t expanded_ = 0;
+    std::size_t stride_ = 0;
+    std::vector<std::uint32_t> keptNode_;  // node + 1, 0 none
+    std::vector<std::int32_t> keptState_;
+    std::array<std::uint32_t, BoardCells> parentColumn_{};  // 1 + a crate's column in the kept parent's, this stamp
+    std::array<std::uint32_t, BoardCells> parentMark_{};
+    std::uint32_t markStamp_ = 0;
 };
 
 }  // namespace tovrik::solver

@@ -112,6 +112,19 @@ int Assignment::solveFrom(const std::uint16_t* cost, int rows, int cols, const i
     return total(cols, at, p_);
 }
 
+void Assignment::save(std::int32_t* out) const {
+    std::copy(u_, u_ + rows_ + 1, out);
+    std::copy(v_, v_ + rows_ + 1, out + rows_ + 1);
+    std::copy(p_, p_ + rows_ + 1, out + 2 * (rows_ + 1));
+}
+
+void Assignment::load(const std::int32_t* in, int rows) {
+    rows_ = cols_ = rows;
+    std::copy(in, in + rows + 1, u_);
+    std::copy(in + rows + 1, in + 2 * (rows + 1), v_);
+    std::copy(in + 2 * (rows + 1), in + 3 * (rows + 1), p_);
+}
+
 int Assignment::columnChanged(int col, const std::uint16_t* column) const {
     if (rows_ <= 0) return 0;
     if (rows_ > cols_ || cols_ > MaxMatch) return NoPath;

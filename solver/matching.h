@@ -29,6 +29,10 @@ public:
     int solveFrom(const std::uint16_t* cost, int rows, int cols, const int* kept);
     // The least total when column col has the costs column[r] instead.
     int columnChanged(int col, const std::uint16_t* column) const;
+    // The potentials and goals of a square solve, kept apart in
+    // 3 * (rows + 1) numbers, and taken back as the assignment solved last.
+    void save(std::int32_t* out) const;
+    void load(const std::int32_t* in, int rows);
 
 private:
     const std::uint16_t* cost_ = nullptr;

@@ -129,7 +129,7 @@ std::optional<Verdict> Search::expand(std::uint32_t idx, Result& r) {
     if (corral == CorralDeadlocked) return std::nullopt;
     if (features_.frozenWallsEveryPush && level_.exact && level_.freezeSound && deadlocks_.startWalls(crates))
         return std::nullopt;
-    bound_.setParent(crates, cur.man);
+    bound_.setParent(crates, cur.man, idx, cur.parent);
     macros_.startPosition(crates);
     for (int q = 0; q < areaCount; ++q) {
         const int m = area[q];
