@@ -9,6 +9,7 @@
 #include <queue>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,19 @@ struct KeyHash {
         std::uint64_t h = static_cast<std::uint64_t>(k.area) * 0x9E3779B97F4A7C15ull;
         for (auto v : k.crates.w) h = (h ^ v) * 0xBF58476D1CE4E5B9ull + (h >> 29);
         return static_cast<std::size_t>(h ^ (h >> 31));
+    }
+};
+
+// A stretch of a path: from one position to another in so many pushes.
+struct Stretch {
+    Key from, to;
+    int pushes;
+    bool operator==(const Stretch&) const = default;
+};
+
+struct StretchHash {
+    std::size_t operator()(const Stretch& s) const {
+        return KeyHash{}(s.from) * 31 + KeyHash{}(s.to) * 7 + static_cast<std::size_t>(s.pushes);
     }
 };
 
@@ -196,6 +210,7 @@ struct SearchNode {
     int parent;
     Push push;
     int pushes;
+    bool matched;  // queued by the matching bound, not only the quick one
 };
 
 // The fewest pushes that bring the crates onto the target cells, each crate
@@ -211,6 +226,21 @@ public:
         });
         n_ = to_.size();
         cost_.resize(n_ * n_);
+        nearest_.fill(Unreached);
+        for (const auto& dist : to_)
+            for (std::size_t c = 0; c < dist.size(); ++c) nearest_[c] = std::min(nearest_[c], dist[c]);
+    }
+
+    // A looser bound, quick to work out: each crate to its nearest target cell.
+    int nearest(const Cells& crates) const {
+        int h = 0;
+        bool stuck = false;
+        crates.each([&](int c) {
+            const int d = nearest_[static_cast<std::size_t>(c)];
+            stuck = stuck || d == Unreached;
+            h += d;
+        });
+        return stuck ? Unreached : h;
     }
 
     // Unreached when some crate can reach no free target cell.
@@ -274,6 +304,7 @@ private:
     }
 
     std::vector<std::array<int, BoardCells>> to_;
+    std::array<int, BoardCells> nearest_;
     std::size_t n_ = 0;
     std::vector<long long> cost_, u_, v_, minv_;
     std::vector<std::size_t> match_, way_;
@@ -286,17 +317,22 @@ private:
 // Returns the pushes and the index of the path position they reach.
 std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Level& floor, const Path& path,
                                                                        std::size_t from, std::size_t to,
-                                                                       std::uint64_t cap, std::uint64_t& spent) {
+                                                                       std::uint64_t cap, std::uint64_t& spent,
+                                                                       bool& exhausted) {
+    exhausted = false;
     const int shorterThan = static_cast<int>(to - from);
     MatchingBound bound(floor, path.keys[to].crates);
     const Position& start = path.positions[from];
-    if (bound(start.crates) >= shorterThan) return std::nullopt;
+    if (bound(start.crates) >= shorterThan) {
+        exhausted = true;
+        return std::nullopt;
+    }
 
     const std::size_t end = path.keys.size() - 1;
     std::unordered_map<Key, std::size_t, KeyHash> laterAt;
     for (std::size_t k = from + 1; k < path.keys.size(); ++k) laterAt.emplace(path.keys[k], k);
 
-    std::vector<SearchNode> nodes{{start, path.keys[from].area, -1, {0, 0}, 0}};
+    std::vector<SearchNode> nodes{{start, path.keys[from].area, -1, {0, 0}, 0, true}};
     std::unordered_map<Key, int, KeyHash> best{{path.keys[from], 0}};
     // least estimate first, then the deepest, then the oldest
     using Entry = std::tuple<int, int, int>;
@@ -310,6 +346,14 @@ std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Lev
         const SearchNode node = nodes[static_cast<std::size_t>(index)];
         // a shorter way here was found after this one was queued
         if (best.at({node.position.crates, node.area}) < node.pushes) continue;
+        // the matching is worked out only for positions that come to the front
+        if (!node.matched) {
+            const int h = bound(node.position.crates);
+            if (h >= Unreached || node.pushes + h >= shorterThan) continue;
+            nodes[static_cast<std::size_t>(index)].matched = true;
+            open.emplace(node.pushes + h, -node.pushes, index);
+            continue;
+        }
         ++expanded;
         floor.reach(node.position.crates, node.position.man, reached);
         const int depth = node.pushes + 1;
@@ -322,7 +366,7 @@ std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Lev
                     continue;
                 const Push push{crate, d};
                 const Position child = floor.after(node.position, push);
-                const int h = bound(child.crates);
+                const int h = bound.nearest(child.crates);
                 if (h >= Unreached || depth + h >= shorterThan) continue;
                 const Key key = floor.keyOf(child);
                 auto [it, fresh] = best.emplace(key, depth);
@@ -330,7 +374,7 @@ std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Lev
                     if (it->second <= depth) continue;
                     it->second = depth;
                 }
-                nodes.push_back({child, key.area, index, push, depth});
+                nodes.push_back({child, key.area, index, push, depth, false});
                 const int childIndex = static_cast<int>(nodes.size() - 1);
                 if (const auto later = laterAt.find(key);
                     later != laterAt.end() && static_cast<int>(later->second - from) > depth) {
@@ -356,6 +400,7 @@ std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Lev
         }
     }
     spent += expanded;
+    exhausted = open.empty();
     return std::nullopt;
 }
 
@@ -449,9 +494,18 @@ Improved improvePushes(const Grid& layout, const std::string& moves, const Impro
     }
     cutLoops(floor, path);
 
-    // Each round tries every stretch length; a round that shortens nothing ends the pass.
-    for (bool shortened = true; shortened && result.nodes < budget.nodes;) {
-        shortened = false;
+    // Each round tries every stretch length. A round that shortens nothing
+    // gives the next one four times the positions for each stretch, the
+    // stretches already searched to the end left out: a round at the most
+    // the whole pass may spend that shortens nothing ends it.
+    std::unordered_set<Stretch, StretchHash> searched;
+    std::uint64_t cap = std::max<std::uint64_t>(1, budget.nodesPerSearch);
+    for (bool shortened = true, cut = false; result.nodes < budget.nodes;) {
+        if (!shortened) {
+            if (!cut || cap >= budget.nodes - result.nodes) break;
+            cap *= 4;
+        }
+        shortened = cut = false;
         ++result.rounds;
         const int all = static_cast<int>(path.pushes.size());
         const int longest = budget.longestStretch > 0 ? std::min(budget.longestStretch, all) : all;
@@ -460,9 +514,18 @@ Improved improvePushes(const Grid& layout, const std::string& moves, const Impro
             const std::size_t stride = static_cast<std::size_t>(std::max(1, w / 8));
             for (std::size_t i = 0; i + static_cast<std::size_t>(w) < path.positions.size() &&
                                     result.nodes < budget.nodes;) {
-                const std::uint64_t cap = std::min(budget.nodesPerSearch, budget.nodes - result.nodes);
-                auto found = searchShorter(floor, path, i, i + static_cast<std::size_t>(w), cap, result.nodes);
+                const std::size_t j = i + static_cast<std::size_t>(w);
+                const Stretch stretch{path.keys[i], path.keys[j], w};
+                if (searched.count(stretch)) {
+                    i += stride;
+                    continue;
+                }
+                bool exhausted = false;
+                auto found = searchShorter(floor, path, i, j, std::min(cap, budget.nodes - result.nodes), result.nodes,
+                                           exhausted);
                 if (!found) {
+                    if (exhausted) searched.insert(stretch);
+                    cut = cut || !exhausted;
                     i += stride;
                     continue;
                 }

@@ -15,7 +15,9 @@ namespace tovrik::levelgen {
 
 struct ImproveBudget {
     std::uint64_t nodes = 2'000'000;        // positions expanded over the whole pass
-    std::uint64_t nodesPerSearch = 20'000;  // positions one stretch's search may expand
+    // positions one stretch's search may expand, four times as many in each
+    // round after one that shortened nothing
+    std::uint64_t nodesPerSearch = 20'000;
     int longestStretch = 0;                 // pushes in the longest stretch searched again, 0 for all
 };
 
@@ -25,7 +27,7 @@ struct Improved {
     int pushesBefore = 0, pushesAfter = 0;
     int stepsBefore = 0, stepsAfter = 0;
     std::uint64_t nodes = 0;  // positions expanded
-    int rounds = 0;           // passes over every stretch length
+    int rounds = 0;           // passes over the stretches
 };
 
 // The layout as stored in a level record (man as 6) and move digits that
