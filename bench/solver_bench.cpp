@@ -12,10 +12,12 @@
 // common text notation (the level tool's reader). --without turns one of the
 // solver's refinements off (tunnels, rooms, patterns, reach, restarts,
 // compact, features, plainfirst, learned, largecorrals, entrances, blocks,
-// goalwalls, everypush, local, pull), --plain
-// all of them, to show what each brings; --with=entrances turns that one
-// on (off by default), --with=features the feature cells, --with=pull the
-// search from the goals meeting the one from the start; --nodes=N stops each
+// goalwalls, everypush, local, pull, hotspots, roomplan, leadingcell),
+// --plain all of them, to show what each brings; --with=entrances turns that
+// one on (off by default), --with=features the feature cells, --with=pull the
+// search from the goals meeting the one from the start, --with=hotspots,
+// --with=roomplan and --with=leadingcell those refinements of the feature
+// cells; --nodes=N stops each
 // search after N positions, --memory=MB sets its memory.
 //
 // A file LEVELFILE with ".certificates" for ".tvk" holds a known solution
@@ -225,6 +227,12 @@ int main(int argc, char** argv) {
         else if (a == "--with=everypush") limits.features.frozenWallsEveryPush = true;
         else if (a == "--without=local") limits.features.localPatterns = false;
         else if (a == "--with=local") limits.features.localPatterns = true;
+        else if (a == "--without=hotspots") limits.features.hotSpots = false;
+        else if (a == "--with=hotspots") limits.features.hotSpots = true;
+        else if (a == "--without=roomplan") limits.features.roomPlan = false;
+        else if (a == "--with=roomplan") limits.features.roomPlan = true;
+        else if (a == "--without=leadingcell") limits.features.leadingCell = false;
+        else if (a == "--with=leadingcell") limits.features.leadingCell = true;
         else if (a.starts_with("--memory="))
             limits.memoryBytes = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));
         else if (a.starts_with("--nodes=")) limits.nodes = std::stoull(a.substr(8));

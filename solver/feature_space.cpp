@@ -15,7 +15,7 @@ std::uint8_t small(int n) { return static_cast<std::uint8_t>(std::min<int>(n, Ca
 
 void FeatureSpace::prepare(const std::array<bool, BoardCells>& walkable, const std::array<bool, BoardCells>& crateFloor,
                            const std::array<bool, BoardCells>& goal,
-                           const std::array<std::array<int, 4>, BoardCells>& next) {
+                           const std::array<std::array<int, 4>, BoardCells>& next, bool hotSpots) {
     walkable_ = walkable;
     crateFloor_ = crateFloor;
     goal_ = goal;
@@ -60,6 +60,59 @@ void FeatureSpace::prepare(const std::array<bool, BoardCells>& walkable, const s
         }
         ++links;
     }
+    hotOn_ = hotSpots;
+    if (hotOn_) findHotSpots();
+}
+
+// A lone crate's pushes to its nearest goal from every cell, worked out
+// backwards from the goals, once with no extra wall and once with each
+// cell a crate may stand on walled up: the cells whose way grows are the
+// ones a crate there stands in the way of.
+void FeatureSpace::findHotSpots() {
+    goalBits_.fill(0);
+    for (int c : floor_)
+        if (goal_[c]) goalBits_[static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1} << (c & 63);
+    constexpr std::uint16_t Far = 0xffff;
+    std::vector<int> queue;
+    auto distances = [&](int wall, std::array<std::uint16_t, BoardCells>& dist) {
+        dist.fill(Far);
+        queue.clear();
+        for (int c : floor_)
+            if (goal_[c] && c != wall) dist[c] = 0, queue.push_back(c);
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const int q = queue[i];
+            for (int d = 0; d < 4; ++d) {
+                // the crate came to q from p, pushed in direction d by the man behind p
+                const int p = next_[q][(d + 2) % 4];
+                if (p < 0 || p == wall || !walkable_[p] || dist[p] != Far) continue;
+                const int man = next_[p][(d + 2) % 4];
+                if (man < 0 || man == wall || !walkable_[man]) continue;
+                dist[p] = static_cast<std::uint16_t>(dist[q] + 1);
+                queue.push_back(p);
+            }
+        }
+    };
+    std::array<std::uint16_t, BoardCells> free{}, walled{};
+    distances(-1, free);
+    slows_.assign(BoardCells, Words{});
+    for (int x : floor_) {
+        if (!crateFloor_[x]) continue;
+        distances(x, walled);
+        for (int e : floor_)
+            if (e != x && free[e] != Far && walled[e] > free[e])
+                slows_[static_cast<std::size_t>(x)][static_cast<std::size_t>(e >> 6)] |= std::uint64_t{1} << (e & 63);
+    }
+}
+
+int FeatureSpace::hotSpots(const std::uint64_t* crates) const {
+    if (!hotOn_) return 0;
+    int hot = 0;
+    for (int w = 0; w < FeatureWords; ++w)
+        for (std::uint64_t bits = crates[w]; bits; bits &= bits - 1) {
+            const auto& slows = slows_[static_cast<std::size_t>(64 * w + std::countr_zero(bits))];
+            for (std::size_t v = 0; v < FeatureWords; ++v) hot += std::popcount(crates[v] & ~goalBits_[v] & slows[v]);
+        }
+    return hot;
 }
 
 // A crate on c can be pulled off it towards the goals' outside: the cell
@@ -154,10 +207,15 @@ void FeatureSpace::planOrder() {
     for (int c : order_) groups_[static_cast<std::size_t>(group[c])].push_back(c);
 }
 
-FeatureCell FeatureSpace::cellOf(const std::uint64_t* crates) {
+FeatureCell FeatureSpace::cellOf(const std::uint64_t* crates, const std::uint64_t* judged,
+                                 const std::uint64_t* inTurn) {
     FeatureCell f;
     int packed = 0, filled = 0;
     for (const auto& g : groups_) {
+        if (judged && has(judged, g.front())) {
+            for (int c : g) filled += has(crates, c), packed += has(crates, c) && has(inTurn, c);
+            continue;
+        }
         std::size_t k = 0;
         while (k < g.size() && has(crates, g[k])) ++k;
         packed += static_cast<int>(k);
@@ -235,9 +293,10 @@ void CellCycle::push(std::uint32_t node, FeatureCell cell, std::uint16_t cost, s
 }
 
 void CellCycle::file(std::vector<Child>& children, FeatureCell parent, std::uint16_t parentH,
-                     std::uint16_t parentCost) {
+                     std::uint16_t parentCost, int parentHot) {
     constexpr std::size_t Nobody = ~std::size_t{0};
-    std::size_t packing = Nobody, regions = Nobody, plan = Nobody, links = Nobody, bound = Nobody, explorer = Nobody;
+    std::size_t packing = Nobody, regions = Nobody, plan = Nobody, links = Nobody, bound = Nobody, explorer = Nobody,
+                hot = Nobody;
     // the child that betters the feature most, the lower bound breaking ties
     auto better = [&](std::size_t& best, std::size_t k, int value, int bestValue, int parentValue) {
         if (value >= parentValue) return;
@@ -252,29 +311,56 @@ void CellCycle::file(std::vector<Child>& children, FeatureCell parent, std::uint
         better(links, k, c.cell.blocked, at(links, &FeatureCell::blocked), parent.blocked);
         better(bound, k, c.h, bound == Nobody ? 0 : children[bound].h, parentH);
         if (c.fresh && (explorer == Nobody || c.h < children[explorer].h)) explorer = k;
+        if (parentHot >= 0) better(hot, k, c.hot, hot == Nobody ? 0 : children[hot].hot, parentHot);
     }
     const auto paid = static_cast<std::uint16_t>(std::min(parentCost + 1, 0xffff));
     for (std::size_t k = 0; k < children.size(); ++k) {
-        const bool advised = k == packing || k == regions || k == plan || k == links || k == bound || k == explorer;
+        const bool advised =
+            k == packing || k == regions || k == plan || k == links || k == bound || k == explorer || k == hot;
         push(children[k].node, children[k].cell, advised ? parentCost : paid, children[k].h);
     }
     children.clear();
 }
 
+namespace {
+
+// How far on a cell is: more goals packed first, then fewer crates out of
+// plan, regions and blocked doors.
+std::uint32_t progress(FeatureCell c) {
+    return std::uint32_t{c.packed} << 24 | std::uint32_t{static_cast<std::uint8_t>(~c.outOfPlan)} << 16 |
+           std::uint32_t{static_cast<std::uint8_t>(~c.regions)} << 8 | static_cast<std::uint8_t>(~c.blocked);
+}
+
+}  // namespace
+
 bool CellCycle::pop(std::uint32_t& node, std::uint16_t& cost, FeatureCell& cell) {
     if (active_.empty()) return false;
+    if (lead_ > 0 && ++turn_ >= lead_) {
+        turn_ = 0;
+        std::size_t best = 0;
+        for (std::size_t k = 1; k < active_.size(); ++k)
+            if (progress(cells_[active_[k]].at) > progress(cells_[active_[best]].at)) best = k;
+        return take(best, node, cost, cell);
+    }
     if (cursor_ >= active_.size()) cursor_ = 0;
-    cell = cells_[active_[cursor_]].at;
-    auto& heap = cells_[active_[cursor_]].heap;
+    const bool left = take(cursor_, node, cost, cell);
+    return left;
+}
+
+// The cheapest open position of the cell in that slot of the turn; a cell
+// emptied leaves the turn, the next one taking its slot.
+bool CellCycle::take(std::size_t slot, std::uint32_t& node, std::uint16_t& cost, FeatureCell& cell) {
+    cell = cells_[active_[slot]].at;
+    auto& heap = cells_[active_[slot]].heap;
     std::pop_heap(heap.begin(), heap.end(), std::greater<>());
     const std::uint64_t top = heap.back();
     heap.pop_back();
     node = static_cast<std::uint32_t>(top);
     cost = static_cast<std::uint16_t>(top >> 48);
     if (heap.empty()) {
-        active_[cursor_] = active_.back();
+        active_[slot] = active_.back();
         active_.pop_back();
-    } else {
+    } else if (slot == cursor_) {
         ++cursor_;
     }
     return true;

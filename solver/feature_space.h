@@ -36,8 +36,17 @@ public:
     // walkable: the man may stand there when no crate does; crateFloor: a
     // crate may be pushed there; next: each cell's neighbours, -1 off the board.
     void prepare(const std::array<bool, BoardCells>& walkable, const std::array<bool, BoardCells>& crateFloor,
-                 const std::array<bool, BoardCells>& goal, const std::array<std::array<int, 4>, BoardCells>& next);
-    FeatureCell cellOf(const std::uint64_t* crates);
+                 const std::array<bool, BoardCells>& goal, const std::array<std::array<int, 4>, BoardCells>& next,
+                 bool hotSpots = false);
+    // judged: goals whose filling is judged elsewhere (a goal room's own
+    // order) rather than by the plan; inTurn: those of them whose crates
+    // count as packed, the other crates on them as out of plan.
+    FeatureCell cellOf(const std::uint64_t* crates, const std::uint64_t* judged = nullptr,
+                       const std::uint64_t* inTurn = nullptr);
+    // How much the crates stand in each other's ways: for each crate, the
+    // others off goals whose lone way to the nearest goal it makes longer or
+    // cuts. 0 when the hot spots were not worked out.
+    int hotSpots(const std::uint64_t* crates) const;
     // The goals in the order the plan fills them, for the tests.
     const std::vector<int>& order() const { return order_; }
 
@@ -57,6 +66,12 @@ private:
     int countRegions(const std::uint64_t* crates) const;
     Words floorBits_{}, notFirstColumn_{}, notLastColumn_{};
     std::vector<int> doors_;  // corridor cells between two rooms: floor with walls on both sides across
+    void findHotSpots();
+    bool hotOn_ = false;
+    // for each cell, the cells a lone crate's way to a goal is longer from
+    // when that cell is a wall
+    std::vector<Words> slows_;
+    Words goalBits_{};
 };
 
 // Which of one expansion's children the advisors propose: for each feature,
@@ -69,13 +84,20 @@ struct Child {
     FeatureCell cell;
     std::uint16_t h;
     bool fresh;  // its cell was new when it was filed
+    std::uint16_t hot = 0;  // how much its crates stand in each other's ways
 };
 
 class CellCycle {
 public:
+    // lead: every lead-th position is the cheapest of the cell furthest on
+    // (the most goals packed, then the fewest out of plan, regions and
+    // blocked doors), 0 for the plain turn round the cells.
+    explicit CellCycle(int lead = 0) : lead_(lead) {}
     void clear();
     // Files one expansion's children, their costs worked out from the parent's.
-    void file(std::vector<Child>& children, FeatureCell parent, std::uint16_t parentH, std::uint16_t parentCost);
+    // parentHot: the parent's hot spots, or -1 for no advice on them.
+    void file(std::vector<Child>& children, FeatureCell parent, std::uint16_t parentH, std::uint16_t parentCost,
+              int parentHot = -1);
     void push(std::uint32_t node, FeatureCell cell, std::uint16_t cost, std::uint16_t h);
     bool known(FeatureCell cell) const { return index_.count(cell.key()) > 0; }
     // The next cell in turn that has open positions, its cheapest one; false
@@ -95,6 +117,9 @@ private:
     std::unordered_map<std::uint32_t, std::uint32_t> index_;
     std::vector<std::uint32_t> active_;  // cells with open positions, in turn
     std::size_t cursor_ = 0;
+    bool take(std::size_t slot, std::uint32_t& node, std::uint16_t& cost, FeatureCell& cell);
+    int lead_ = 0;
+    int turn_ = 0;
     std::size_t bytes_ = 0;
 };
 

@@ -173,6 +173,24 @@ int Macros::pushCrate(const Bits& others, const int* starts, int startCount, int
     return -1;
 }
 
+Bits Macros::roomGoals() const {
+    Bits goals;
+    for (const auto& room : rooms_)
+        for (int c : room.cells) goals.set(c);
+    return goals;
+}
+
+Bits Macros::roomGoalsInTurn(const Bits& crates) {
+    Bits inTurn;
+    for (auto& room : rooms_) {
+        const std::uint64_t taken = roomTaken(room, crates);
+        if (taken == 0 || roomTarget(room, taken) == RoomStuck) continue;
+        for (std::size_t k = 0; k < room.cells.size(); ++k)
+            if (taken >> k & 1) inTurn.set(room.cells[k]);
+    }
+    return inTurn;
+}
+
 void Macros::startPosition(const Bits& crates) {
     for (std::size_t k = 0; k < rooms_.size(); ++k) {
         roomTakenNow_[k] = roomTaken(rooms_[k], crates);

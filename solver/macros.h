@@ -55,6 +55,10 @@ public:
     bool shape(const Bits& crates, int c, int b, int man, int parentG, Move& move);
     // Whether a push was left out or carried on.
     bool leftOut() const { return leftOut_; }
+    // The goals of the rooms filled by their own orders, and of those the
+    // ones holding crates in a room these crates can still fill in order.
+    Bits roomGoals() const;
+    Bits roomGoalsInTurn(const Bits& crates);
 
     // The single pushes a stored run of the crate on from stands for, the
     // others where they are: the (crate cell, direction) path and its length,

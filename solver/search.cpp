@@ -63,7 +63,8 @@ bool Search::prepare(Result& r) {
     macros_.start(fast && features_.goalRooms && level_.exact && level_.freezeSound, features_.roomEntrances,
                   fast && features_.tunnels);
     cycleOn_ = fast && features_.featureSpace;
-    if (cycleOn_) space_.prepare(level_.walkable, level_.crateFloor, level_.goal, level_.next);
+    if (cycleOn_) space_.prepare(level_.walkable, level_.crateFloor, level_.goal, level_.next, features_.hotSpots);
+    if (cycleOn_ && features_.roomPlan) roomGoals_ = macros_.roomGoals();
     return true;
 }
 
@@ -83,8 +84,14 @@ void Search::addStart(const Bits& start, int h0) {
         if (start.test(i)) startKey ^= level_.zCrate[i];
     const auto man = static_cast<std::uint16_t>(reach_.topLeft);
     store_.add(Node{startKey, None, man, 0, static_cast<std::uint16_t>(h0), 0, 0, 0, 0}, start, startKey ^ level_.zMan[man]);
-    if (cycleOn_) cycle_.push(0, space_.cellOf(start.w.data()), 0, static_cast<std::uint16_t>(h0));
+    if (cycleOn_) cycle_.push(0, cellOf(start), 0, static_cast<std::uint16_t>(h0));
     else store_.enqueue(0, 0, priority(0, h0));
+}
+
+FeatureCell Search::cellOf(const Bits& crates) {
+    if (roomGoals_.count() == 0) return space_.cellOf(crates.w.data());
+    const Bits inTurn = macros_.roomGoalsInTurn(crates);
+    return space_.cellOf(crates.w.data(), roomGoals_.w.data(), inTurn.w.data());
 }
 
 // The next open position: from the cell whose turn it is, or the queue's
@@ -145,7 +152,7 @@ std::optional<Verdict> Search::expand(std::uint32_t idx, Result& r) {
         }
     }
     if (cycleOn_) {
-        cycle_.file(children_, at_, cur.h, atCost_);
+        cycle_.file(children_, at_, cur.h, atCost_, features_.hotSpots ? space_.hotSpots(crates.w.data()) : -1);
         if (!store_.countOutside(cycle_.bytes())) return Verdict::Unknown;
     }
     return std::nullopt;
@@ -199,8 +206,9 @@ std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Bits& crates, i
         return r.moves.empty() ? Verdict::Unknown : Verdict::Solved;
     }
     if (cycleOn_) {
-        const FeatureCell cell = space_.cellOf(child.w.data());
-        children_.push_back({ni, cell, static_cast<std::uint16_t>(h), !cycle_.known(cell)});
+        const FeatureCell cell = cellOf(child);
+        children_.push_back({ni, cell, static_cast<std::uint16_t>(h), !cycle_.known(cell),
+                             static_cast<std::uint16_t>(space_.hotSpots(child.w.data()))});
     } else if (!store_.enqueue(ni, gc, priority(gc, h))) {
         return Verdict::Unknown;
     }

@@ -40,7 +40,8 @@ public:
     Search(const Grid& layout, Mode mode, const Limits& limits, Workspace& ws)
         : mode_(mode), limits_(limits), features_(limits.features), layout_(layout), learned_(ws.learned),
           deadlocks_(level_, reach_, ws.deadlocks), bound_(level_), macros_(level_),
-          store_(ws.positions, limits.memoryBytes, level_.zMan), pull_(mode == Mode::Fast ? ws.pull : nullptr) {}
+          store_(ws.positions, limits.memoryBytes, level_.zMan), cycle_(limits.features.leadingCell ? 2 : 0),
+          pull_(mode == Mode::Fast ? ws.pull : nullptr) {}
 
     Result run();
     // Whether a refinement that is no proof (the goal rooms' fixed order, the
@@ -64,6 +65,7 @@ private:
     std::optional<Verdict> pullTurn(Result& r);
     std::optional<Verdict> meet(std::uint32_t idx, std::uint32_t pulled, Result& r);
     bool walkAndPush(PlayPosition& pos, int crate, int dir) const;
+    FeatureCell cellOf(const Bits& crates);
     // Fast mode leans on the bound a little more than A*: greedier weights
     // ran into long blind searches on levels of many crates.
     int priority(int g, int h) const { return mode_ == Mode::PushOptimal ? g + h : 5 * h + 4 * g; }
@@ -102,6 +104,7 @@ private:
     CellCycle cycle_;
     std::vector<Child> children_;
     FeatureCell at_;              // the expanded position's cell
+    Bits roomGoals_;              // goals the goal rooms' orders judge, with roomPlan
     std::uint16_t atCost_ = 0;    // and the pushes on its way that no advisor proposed
     PullSearch* pull_;
     std::uint64_t pulls_ = 0;  // positions the search from the goals expanded in this one's turns

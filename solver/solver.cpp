@@ -88,10 +88,17 @@ std::optional<Grid> levelAfter(const Grid& layout, std::string& moves) {
 // Positions the plain search gets before the goal rooms' fixed orders are
 // tried: what it solves quickly it still solves as quickly.
 constexpr std::uint64_t PlainFirst = 100000;
+// With the feature cells on, the plain search keeps more: on large levels it
+// is the one that untangles a crowded room of crates, which the cells, bent
+// on packing goals, are slow at.
+constexpr std::uint64_t PlainFirstBeforeCells = 500000;
+// Positions, counted from the start, the whole search of every push keeps
+// when it runs again before the feature cells take over.
+constexpr std::uint64_t BoundFirst = 600000;
 // Positions, counted from the start, the search on the bound gets before the
 // feature cells take over: every level it solves within them it solves
 // exactly as before.
-constexpr std::uint64_t BoundFirst = 600000;
+constexpr std::uint64_t BoundFirstBeforeCells = 1000000;
 // the search from the goals gets at most one part in this many of the memory
 constexpr std::size_t PullShare = 4;
 
@@ -118,9 +125,13 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
         Limits part = remaining(limits, r);
         part.features = features;
         if (nodes != 0) {
+            // under a limit of positions, a stage stops at its own count or
+            // its share of them, whichever comes first, as it does in time
             const std::uint64_t upTo =
-                limits.nodes != 0 ? std::max<std::uint64_t>(1, static_cast<std::uint64_t>(share * static_cast<double>(limits.nodes)))
-                                  : nodes;
+                limits.nodes != 0
+                    ? std::min(nodes, std::max<std::uint64_t>(
+                                          1, static_cast<std::uint64_t>(share * static_cast<double>(limits.nodes))))
+                    : nodes;
             part.nodes = upTo > r.nodes ? upTo - r.nodes : 1;
             part.seconds = std::max(0.0, share * limits.seconds - r.seconds);
         }
@@ -134,9 +145,10 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
                elapsedOk(r, limits);
     };
     if (mode == Mode::Fast && limits.features.plainFirst && plain != limits.features) {
-        if (stage(plain, PlainFirst, 0.25)) {
-            if (limits.features.featureSpace && bound != plain) {
-                if (stage(bound, BoundFirst, 0.5)) stage(limits.features, 0, 1.0);
+        const bool cellsNext = limits.features.featureSpace && bound != plain;
+        if (stage(plain, cellsNext ? PlainFirstBeforeCells : PlainFirst, 0.25)) {
+            if (cellsNext) {
+                if (stage(bound, BoundFirstBeforeCells, 0.5)) stage(limits.features, 0, 1.0);
             } else {
                 stage(limits.features, 0, 1.0);
             }

@@ -80,6 +80,16 @@ struct Features {
     // with patterns: the crates packed round a pushed one, up to five, searched
     // alone for a way onto goals, and learned when there is none
     bool localPatterns = true;
+    // fast mode, with featureSpace: an advisor for the crates that stand in
+    // many others' ways, proposing the push that frees the most of them
+    bool hotSpots = false;
+    // fast mode, with featureSpace and goalRooms: the goals of a goal room
+    // count as packed while the room can still be filled in its own order,
+    // the one its crates are pushed in by, not the plan's
+    bool roomPlan = false;
+    // fast mode, with featureSpace: every other position is taken from the
+    // cell furthest on rather than from the one whose turn it is
+    bool leadingCell = false;
     static constexpr Features classic() {
         return {.tunnels = false,
                 .goalRooms = false,
@@ -96,7 +106,11 @@ struct Features {
                 .frozenGoalWalls = false,
                 .pullSearch = false,
                 .frozenWallsEveryPush = false,
-                .localPatterns = false};
+                .localPatterns = false,
+
+                .hotSpots = false,
+                .roomPlan = false,
+                .leadingCell = false};
     }
     bool operator==(const Features&) const = default;
 };

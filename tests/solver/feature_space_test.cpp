@@ -16,7 +16,7 @@ struct Board {
     solver::FeatureSpace space;
     std::array<std::uint64_t, solver::FeatureWords> crates{};
 
-    explicit Board(const char* text) {
+    explicit Board(const char* text, bool hotSpots = false) {
         const auto c = notation::parseCollection(text);
         grid = notation::toGrid(c.levels.at(0)).grid.value();
         std::array<bool, BoardCells> walkable{}, crateFloor{}, goal{};
@@ -31,7 +31,7 @@ struct Board {
                 next[i][d] = Grid::inside(col, row) ? col + BoardCols * row : -1;
             }
         }
-        space.prepare(walkable, crateFloor, goal, next);
+        space.prepare(walkable, crateFloor, goal, next, hotSpots);
     }
     // the cell of the level's text at (col, row)
     int cell(int col, int row) const {
@@ -47,6 +47,10 @@ struct Board {
             crates[static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1} << (c & 63);
         }
         return space.cellOf(crates.data());
+    }
+    int hot(std::initializer_list<std::pair<int, int>> at) {
+        with(at);
+        return space.hotSpots(crates.data());
     }
 };
 
@@ -77,4 +81,27 @@ TEST(FeatureSpace, PlanPacksTheRoomFromTheBackAndCountsOnlyGoalsInTurn) {
         EXPECT_EQ(f.regions, c.regions);
         EXPECT_EQ(f.blocked, c.blocked);
     }
+}
+
+// A crate in the goal room's only door cuts the way of every crate still
+// outside; past the door it stands in nobody's way, and the crates on goals
+// have no way left to go.
+TEST(FeatureSpace, HotSpotsCountTheCratesInOthersWays) {
+    Board b(" ######\n #..  #\n #..  #\n #    #\n ### ##\n##    #\n#  $$ #\n# $$ @#\n#     #\n#######\n", true);
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<int, int>> crates;
+        int hot;
+    };
+    const Case cases[] = {
+        {"one past the door, three below it", {{3, 3}, {3, 6}, {2, 7}, {3, 7}}, 0},
+        {"one in the door, three below it", {{4, 4}, {3, 6}, {2, 7}, {3, 7}}, 3},
+        {"one in the door, one below, two on goals", {{4, 4}, {3, 6}, {2, 1}, {3, 1}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(b.hot(c.crates), c.hot);
+    }
+    Board off(" ######\n #..  #\n #..  #\n #    #\n ### ##\n##    #\n#  $$ #\n# $$ @#\n#     #\n#######\n");
+    EXPECT_EQ(off.hot({{4, 4}, {4, 6}, {2, 7}, {5, 8}}), 0);
 }

@@ -195,6 +195,10 @@ TEST(Solver, HardCornerCases) {
     solver::Features cycle;
     cycle.featureSpace = true;
     cycle.plainFirst = false;
+    auto flipped = [](solver::Features f, bool solver::Features::*flag) {
+        f.*flag = !(f.*flag);
+        return f;
+    };
     const std::pair<const char*, solver::Features> variants[] = {
         {"every refinement", solver::Features{}},
         {"plain search", solver::Features::classic()},
@@ -209,6 +213,11 @@ TEST(Solver, HardCornerCases) {
         {"no search from the goals", with(&solver::Features::pullSearch, false)},
         {"those walls looked at only when a crate freezes", with(&solver::Features::frozenWallsEveryPush, false)},
         {"no searches round a pushed crate", with(&solver::Features::localPatterns, false)},
+        {"feature cells from the start, hot-spot advice the other way", flipped(cycle, &solver::Features::hotSpots)},
+        {"feature cells from the start, goal rooms packed by their own order the other way",
+         flipped(cycle, &solver::Features::roomPlan)},
+        {"feature cells from the start, the leading cell the other way",
+         flipped(cycle, &solver::Features::leadingCell)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,12 +29,16 @@ inline constexpr solver::Features FrozenRating{
     .pullSearch = false,
     .frozenWallsEveryPush = false,
     .localPatterns = false,
+    .hotSpots = false,
+    .roomPlan = false,
+    .leadingCell = false,
 };
 
 consteval bool ratingNamesEveryRefinement() {
     [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst,
                                   keepLearned, roomEntrances, largeCorrals, frozenBlocks, frozenGoalWalls,
-                                  pullSearch, frozenWallsEveryPush, localPatterns] = FrozenRating;
+                                  pullSearch, frozenWallsEveryPush, localPatterns, hotSpots, roomPlan,
+                                  leadingCell] = FrozenRating;
     return true;
 }
 static_assert(ratingNamesEveryRefinement());
