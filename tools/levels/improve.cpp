@@ -218,14 +218,13 @@ struct SearchNode {
 // crates to cells, by the Hungarian method.
 class MatchingBound {
 public:
-    MatchingBound(const Level& floor, const Cells& targets) {
+    MatchingBound(const Level& floor, const Cells& targets) : targets_(targets) {
         targets.each([&](int t) {
             Cells one;
             one.set(t);
+            cells_.push_back(t);
             to_.push_back(floor.pushesTo(one));
         });
-        n_ = to_.size();
-        cost_.resize(n_ * n_);
         nearest_.fill(Unreached);
         for (const auto& dist : to_)
             for (std::size_t c = 0; c < dist.size(); ++c) nearest_[c] = std::min(nearest_[c], dist[c]);
@@ -243,21 +242,31 @@ public:
         return stuck ? Unreached : h;
     }
 
-    // Unreached when some crate can reach no free target cell.
+    // Unreached when the crates cannot all reach target cells of their own.
+    // A crate already on a target cell keeps it: the pushes count a crate
+    // as if alone, so they add up along the way (d(a, c) <= d(a, b) + d(b, c)),
+    // and handing its cell to another crate never costs less. Only the
+    // crates off the target cells are matched, to the cells still free.
     int operator()(const Cells& crates) {
-        std::size_t i = 0;
-        bool stuck = false;
+        rows_.clear();
+        cols_.clear();
         crates.each([&](int c) {
+            if (!targets_.has(c)) rows_.push_back(c);
+        });
+        for (std::size_t j = 0; j < cells_.size(); ++j)
+            if (!crates.has(cells_[j])) cols_.push_back(j);
+        n_ = rows_.size();
+        if (n_ == 0) return 0;
+        cost_.resize(n_ * n_);
+        for (std::size_t i = 0; i < n_; ++i) {
             bool any = false;
             for (std::size_t j = 0; j < n_; ++j) {
-                const int d = to_[j][static_cast<std::size_t>(c)];
+                const int d = to_[cols_[j]][static_cast<std::size_t>(rows_[i])];
                 any = any || d != Unreached;
                 cost_[i * n_ + j] = d == Unreached ? Far : d;
             }
-            stuck = stuck || !any;
-            ++i;
-        });
-        if (stuck) return Unreached;
+            if (!any) return Unreached;
+        }
         const int total = leastMatching();
         return total >= Far ? Unreached : total;
     }
@@ -303,8 +312,12 @@ private:
         return static_cast<int>(std::min<long long>(-v_[0], Far));
     }
 
-    std::vector<std::array<int, BoardCells>> to_;
+    Cells targets_;
+    std::vector<int> cells_;                      // the target cells
+    std::vector<std::array<int, BoardCells>> to_;  // for each, the pushes to it from every cell
     std::array<int, BoardCells> nearest_;
+    std::vector<int> rows_;          // crates off the target cells
+    std::vector<std::size_t> cols_;  // target cells without a crate
     std::size_t n_ = 0;
     std::vector<long long> cost_, u_, v_, minv_;
     std::vector<std::size_t> match_, way_;
