@@ -360,9 +360,16 @@ void Deadlocks::learnPattern(const Bits& crates, int man) {
     for (int i = 0; i < reach_.count; ++i) p.man.set(reach_.cells[i]);
     const auto id = static_cast<std::uint32_t>(patterns.size());
     patterns.push_back(p);
+    std::array<int, MaxMatch> cells{};
+    int count = 0;
     for (int w = 0; w < Words; ++w)
-        for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
-            learned_->at[static_cast<std::size_t>(64 * w + std::countr_zero(bits))].push_back(id);
+        for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits && count < MaxMatch; bits &= bits - 1)
+            cells[static_cast<std::size_t>(count++)] = 64 * w + std::countr_zero(bits);
+    for (int i = 0; i < count; ++i) {
+        const int other = cells[static_cast<std::size_t>(count > 1 ? (i + 1) % count : i)];
+        learned_->at[static_cast<std::size_t>(cells[static_cast<std::size_t>(i)])].push_back(
+            {id, static_cast<std::uint16_t>(other)});
+    }
 }
 
 // The crates touching the pushed one, corner to corner too, and those
@@ -421,7 +428,8 @@ bool Deadlocks::localDead(const Bits& crates, int b, int man) {
 // the position before the push would have matched it too, for the man stood
 // beside that crate, in the same area of the pattern's board.
 bool Deadlocks::patternDead(const Bits& crates, int moved, int man) const {
-    for (const std::uint32_t id : learned_->at[static_cast<std::size_t>(moved)]) {
+    for (const auto& [id, other] : learned_->at[static_cast<std::size_t>(moved)]) {
+        if (!crates.test(other)) continue;
         const LearnedDeadlocks::Pattern& p = learned_->patterns[id];
         if (!p.man.test(man)) continue;
         bool all = true;

@@ -41,7 +41,13 @@ struct LearnedDeadlocks {
         Bits man;
     };
     std::vector<Pattern> patterns;
-    std::array<std::vector<std::uint32_t>, BoardCells> at;  // by each of their crates
+    // by each of their crates, with another crate of the pattern, looked at
+    // first: most patterns fail on it without being read
+    struct Ref {
+        std::uint32_t id;
+        std::uint16_t other;
+    };
+    std::array<std::vector<Ref>, BoardCells> at;
     bool pairsTried = false;    // the pairs along the walls are among them
     bool corralsKnown = false;  // the corral searches' answers are already in the cache
     std::uint64_t positions = 0;  // positions looked at for corrals

@@ -36,6 +36,20 @@ bool Level::analyse(const Grid& layout, bool reachBound) {
     std::mt19937_64 rng(0x7f4a7c159e3779b9ull);
     for (auto& z : zCrate) z = rng();
     for (auto& z : zMan) z = rng();
+    // the top-left cell of each cell's area on the board without crates
+    componentTop.fill(-1);
+    for (int i = 0; i < BoardCells; ++i) {
+        if (!walkable[i] || componentTop[i] >= 0) continue;
+        std::array<int, BoardCells> queue{};
+        int tail = 0;
+        queue[tail++] = i;
+        componentTop[i] = i;
+        for (int head = 0; head < tail; ++head)
+            for (int k = 0; k < stepCount[queue[head]]; ++k) {
+                const int n = steps[queue[head]][k];
+                if (componentTop[n] < 0) componentTop[n] = i, queue[tail++] = n;
+            }
+    }
     computeDistances();
     reachOn = reachBound;
     if (reachOn) computeReachDistances();
@@ -158,9 +172,15 @@ void Level::computeReachDistances() {
 int Level::topLeftOf(const Bits& crates, int start) const {
     Bits free;
     for (int w = 0; w < Words; ++w) free.w[w] = walkableBits.w[w] & ~crates.w[w];
+    // the area can hold no cell before the top-left one of the board
+    // without crates: once it is reached, the area need grow no further
+    const int first = componentTop[static_cast<std::size_t>(start)];
+    if (first == start) return start;
+    const bool early = first >= 0 && free.test(first);
     Bits area;
     area.set(start);
     while (true) {
+        if (early && area.test(first)) return first;
         bool grew = false;
         Bits grown;
         for (int w = 0; w < Words; ++w) {

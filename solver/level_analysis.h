@@ -65,6 +65,7 @@ struct Level {
     // the cells the man may step to from each cell, crates aside
     std::array<std::array<std::int16_t, 4>, BoardCells> steps{};
     std::array<std::uint8_t, BoardCells> stepCount{};
+    std::array<int, BoardCells> componentTop{};  // the top-left cell of each cell's area, no crate on the board
     Bits walkableBits, notFirstColumn, notLastColumn;
     std::vector<int> goals;
     Bits goalBits;

@@ -241,8 +241,9 @@ TEST(Solver, HardCornerCases) {
     }
 }
 
-// The man's place after a push, worked out from his area before it, against
-// his area grown afresh: crates strewn over a board of pillars, a corridor
+// The man's place after a push, worked out from his area before it and by
+// the quick growth of his area on whole words, against his area walked cell
+// by cell: crates strewn over a board of pillars, a corridor
 // and a pocket, every push from his area of every layout, so pushes that cut
 // his area in two, open a pocket behind the crate or take his top-left cell
 // all come up.
@@ -254,7 +255,7 @@ TEST(Solver, TheManAfterAPushIsPlacedAsHisAreaGrownAfresh) {
     for (int i = 0; i < BoardCells; ++i)
         if (board.walkable[i]) floor.push_back(i);
     std::mt19937 rng(5);
-    solver::Reach reach;
+    solver::Reach reach, grown;
     int pushes = 0;
     for (int round = 0; round < 1000; ++round) {
         solver::Bits crates;
@@ -274,8 +275,9 @@ TEST(Solver, TheManAfterAPushIsPlacedAsHisAreaGrownAfresh) {
                 after.reset(c);
                 after.set(to);
                 SCOPED_TRACE("round " + std::to_string(round) + " push " + std::to_string(c) + " to " + std::to_string(to));
-                ASSERT_EQ(board.topLeftAfterPush(after, c, to, reach.seen, reach.stamp, reach.topLeft),
-                          board.topLeftOf(after, c));
+                grown.flood(board, after, c);
+                ASSERT_EQ(board.topLeftOf(after, c), grown.topLeft);
+                ASSERT_EQ(board.topLeftAfterPush(after, c, to, reach.seen, reach.stamp, reach.topLeft), grown.topLeft);
                 ++pushes;
             }
     }
