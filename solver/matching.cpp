@@ -130,11 +130,19 @@ int Assignment::columnChanged(int col, const std::uint16_t* column) const {
     if (rows_ > cols_ || cols_ > MaxMatch) return NoPath;
     const int jc = col + 1;
     auto at = [&](int r, int c) { return static_cast<int>(c == col ? column[r] : cost_[r * cols_ + c]); };
+    const int freed = p_[jc];
+    int least = Inf;
+    if (freed != 0 && rows_ == cols_) {
+        for (int i = 1; i <= rows_; ++i) least = std::min(least, at(i - 1, col) - u_[i]);
+        // the goal the crate held is still its cheapest one, potentials
+        // counted: every reduced cost stays at zero or more and the
+        // assignment as it was is still one of the least
+        if (at(freed - 1, col) - u_[freed] == least) return total(cols_, at, p_);
+    }
     int u[MaxMatch + 1], v[MaxMatch + 1], p[MaxMatch + 1];
     std::copy(u_, u_ + cols_ + 1, u);
     std::copy(v_, v_ + cols_ + 1, v);
     std::copy(p_, p_ + cols_ + 1, p);
-    const int freed = p[jc];
     if (freed == 0 || rows_ != cols_) {
         // a crate no goal took may now be wanted: no shortcut
         for (int j = 0; j <= cols_; ++j) u[j] = v[j] = p[j] = 0;
@@ -144,8 +152,6 @@ int Assignment::columnChanged(int col, const std::uint16_t* column) const {
     // the moved crate's column gives up its goal and takes potentials that
     // keep every reduced cost at zero or more; the goal it held is matched again
     p[jc] = 0;
-    int least = Inf;
-    for (int i = 1; i <= rows_; ++i) least = std::min(least, at(i - 1, col) - u[i]);
     v[jc] = least;
     augment(freed, rows_, cols_, at, u, v, p);
     return total(cols_, at, p);
