@@ -113,13 +113,29 @@ TEST(ImprovePushes, LongSolutionsComeBackToTheFewestPushes) {
     }
 }
 
-TEST(ImprovePushes, KeepsThePushesAndShortensOnlyTheWalk) {
-    // the fewest pushes already, after a walk round a square and back
-    const std::string wandering{R, R, U, L, D, L, L, L, D, L, U};
-    ASSERT_TRUE(solves(Hall, wandering));
-    const Improved better = improvePushes(Hall, wandering);
-    EXPECT_EQ(better.pushesAfter, 3);
-    EXPECT_EQ(better.moves, (std::string{L, L, D, L, U}));
+TEST(ImprovePushes, KeepsThePushesAndShortensTheWalk) {
+    // two crates a push each from their goals, the man beside the left one
+    const Grid row = level(
+        "##########\n"
+        "#.$@   $.#\n"
+        "##########\n");
+    struct Case {
+        const char* what;
+        const Grid& level;
+        std::string moves, shortest;
+    } cases[] = {
+        // the fewest pushes already, after a walk round a square and back
+        {"a walk before the pushes", Hall, {R, R, U, L, D, L, L, L, D, L, U}, {L, L, D, L, U}},
+        // the far crate first, and the walk back past the start for the near one
+        {"the far crate first", row, {R, R, R, R, L, L, L, L, L}, {L, R, R, R, R, R}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(solves(c.level, c.moves));
+        const Improved better = improvePushes(c.level, c.moves);
+        EXPECT_EQ(better.pushesAfter, better.pushesBefore);
+        EXPECT_EQ(better.moves, c.shortest);
+    }
 }
 
 TEST(ImprovePushes, NeverWorseAlwaysReplaysSameEveryTime) {

@@ -20,6 +20,10 @@ namespace {
 
 constexpr int Words = (BoardCells + 63) / 64;
 constexpr int Unreached = std::numeric_limits<int>::max() / 4;
+// The walks are shortened over stretches of this many pushes at most, each
+// stretch's search this many positions at most.
+constexpr int MostPushesForWalks = 6;
+constexpr std::uint64_t WalkSearchNodes = 2000;
 
 struct Cells {
     std::array<std::uint64_t, Words> w{};
@@ -458,6 +462,133 @@ std::optional<std::string> movesOf(const Level& floor, const Path& path) {
     return moves;
 }
 
+// The man's fewest steps from `from` to every cell among the crates.
+std::array<int, BoardCells> stepsFrom(const Level& floor, const Cells& crates, int from) {
+    std::array<int, BoardCells> dist;
+    dist.fill(Unreached);
+    std::array<int, BoardCells> queue;
+    int head = 0, tail = 0;
+    queue[static_cast<std::size_t>(tail++)] = from;
+    dist[static_cast<std::size_t>(from)] = 0;
+    while (head < tail) {
+        const int c = queue[static_cast<std::size_t>(head++)];
+        for (int d = 0; d < 4; ++d) {
+            const int n = floor.step(c, d);
+            if (!floor.walk(n) || crates.has(n) || dist[static_cast<std::size_t>(n)] != Unreached) continue;
+            dist[static_cast<std::size_t>(n)] = dist[static_cast<std::size_t>(c)] + 1;
+            queue[static_cast<std::size_t>(tail++)] = n;
+        }
+    }
+    return dist;
+}
+
+// Steps of the stretch from position `from` to position `to`: each push and
+// the shortest walk to it.
+int stepsOf(const Level& floor, const Path& path, std::size_t from, std::size_t to) {
+    int steps = 0;
+    for (std::size_t k = from; k < to; ++k) {
+        const Push& p = path.pushes[k];
+        const Position& at = path.positions[k];
+        steps += stepsFrom(floor, at.crates, at.man)[static_cast<std::size_t>(floor.step(p.crate, opposite(p.dir)))] + 1;
+    }
+    return steps;
+}
+
+struct WalkNode {
+    Position position;
+    int parent;
+    Push push;
+    int pushes, steps;
+};
+
+// No more pushes and fewer steps from position `from` to the crates of
+// position `to`, counting the walk on to the push after it, so that what
+// follows is unchanged: A* on the steps, each push needed at least one.
+std::optional<std::vector<Push>> searchFewerSteps(const Level& floor, const Path& path, std::size_t from,
+                                                  std::size_t to, std::uint64_t cap, std::uint64_t& spent) {
+    const int most = static_cast<int>(to - from);
+    const Position& goal = path.positions[to];
+    // from each cell the walk on to the next push, none after the last
+    std::array<int, BoardCells> onward;
+    onward.fill(0);
+    if (to < path.pushes.size()) {
+        const Push& next = path.pushes[to];
+        onward = stepsFrom(floor, goal.crates, floor.step(next.crate, opposite(next.dir)));
+    }
+    const int fewerThan = stepsOf(floor, path, from, to) + onward[static_cast<std::size_t>(goal.man)];
+    MatchingBound bound(floor, goal.crates);
+    auto keyOf = [](const Position& p) { return Key{p.crates, p.man}; };
+    std::vector<WalkNode> nodes{{path.positions[from], -1, {0, 0}, 0, 0}};
+    std::unordered_map<Key, int, KeyHash> best{{keyOf(path.positions[from]), 0}};
+    using Entry = std::tuple<int, int, int>;  // least estimate, then fewest steps, then the oldest
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    open.emplace(0, 0, 0);
+    std::uint64_t expanded = 0;
+    std::optional<int> found;
+    while (!open.empty() && expanded < cap && !found) {
+        const int index = std::get<2>(open.top());
+        open.pop();
+        const WalkNode node = nodes[static_cast<std::size_t>(index)];
+        if (best.at(keyOf(node.position)) < node.steps) continue;
+        ++expanded;
+        if (node.pushes == most) continue;
+        const auto dist = stepsFrom(floor, node.position.crates, node.position.man);
+        node.position.crates.each([&](int crate) {
+            for (int d = 0; d < 4 && !found; ++d) {
+                const int behind = floor.step(crate, opposite(d)), ahead = floor.step(crate, d);
+                if (behind < 0 || dist[static_cast<std::size_t>(behind)] == Unreached || !floor.crateFits(ahead) ||
+                    node.position.crates.has(ahead))
+                    continue;
+                const Push push{crate, d};
+                const Position child = floor.after(node.position, push);
+                const int steps = node.steps + dist[static_cast<std::size_t>(behind)] + 1;
+                const int h = bound(child.crates);
+                if (h >= Unreached || node.pushes + 1 + h > most || steps + h >= fewerThan) continue;
+                auto [it, fresh] = best.emplace(keyOf(child), steps);
+                if (!fresh) {
+                    if (it->second <= steps) continue;
+                    it->second = steps;
+                }
+                nodes.push_back({child, index, push, node.pushes + 1, steps});
+                const int childIndex = static_cast<int>(nodes.size() - 1);
+                if (child.crates == goal.crates) {
+                    const int left = onward[static_cast<std::size_t>(child.man)];
+                    if (left != Unreached && steps + left < fewerThan) found = childIndex;
+                }
+                open.emplace(steps + h, steps, childIndex);
+            }
+        });
+    }
+    spent += expanded;
+    if (!found) return std::nullopt;
+    std::vector<Push> pushes;
+    for (int k = *found; nodes[static_cast<std::size_t>(k)].parent >= 0; k = nodes[static_cast<std::size_t>(k)].parent)
+        pushes.push_back(nodes[static_cast<std::size_t>(k)].push);
+    std::reverse(pushes.begin(), pushes.end());
+    return pushes;
+}
+
+// The man's walking between pushes cut down, stretch by short stretch, the
+// pushes never more.
+void shortenWalks(const Level& floor, Path& path, const ImproveBudget& budget, std::uint64_t& spent) {
+    const std::uint64_t limit = spent + budget.walkNodes;
+    for (bool shortened = true; shortened && spent < limit;) {
+        shortened = false;
+        for (int w = 1; w <= MostPushesForWalks; ++w)
+            for (std::size_t i = 0; i + static_cast<std::size_t>(w) < path.positions.size() && spent < limit; ++i) {
+                const std::size_t j = i + static_cast<std::size_t>(w);
+                auto found = searchFewerSteps(floor, path, i, j, std::min(WalkSearchNodes, limit - spent), spent);
+                if (!found) continue;
+                std::vector<Push> spliced(path.pushes.begin(), path.pushes.begin() + static_cast<std::ptrdiff_t>(i));
+                spliced.insert(spliced.end(), found->begin(), found->end());
+                spliced.insert(spliced.end(), path.pushes.begin() + static_cast<std::ptrdiff_t>(j), path.pushes.end());
+                path.pushes = std::move(spliced);
+                cutLoops(floor, path);
+                shortened = true;
+            }
+    }
+}
+
 int pushesOf(const Grid& layout, const std::string& moves) {
     PlayPosition pos = setUpPosition(layout);
     int pushes = 0;
@@ -553,6 +684,8 @@ Improved improvePushes(const Grid& layout, const std::string& moves, const Impro
             }
         }
     }
+
+    shortenWalks(floor, path, budget, result.nodes);
 
     const auto better = movesOf(floor, path);
     if (!better || !solves(layout, *better)) return result;

@@ -1,7 +1,8 @@
 #pragma once
 // Shortens a solution the fast search found: loops on its path cut out,
 // stretches of it searched again for fewer pushes and spliced in, and the
-// man's walk between pushes made a shortest one. The result replays through
+// man's walk between pushes made a shortest one, then short stretches
+// searched again for fewer steps with no more pushes. The result replays through
 // the game's rules and never has more pushes than what it was given (nor,
 // for as many pushes, more steps). It spends positions, never time, so the
 // same level and solution always give the same answer.
@@ -19,6 +20,8 @@ struct ImproveBudget {
     // round after one that shortened nothing
     std::uint64_t nodesPerSearch = 20'000;
     int longestStretch = 0;                 // pushes in the longest stretch searched again, 0 for all
+    // positions spent, after the pushes, on shorter walks for no more pushes
+    std::uint64_t walkNodes = 200'000;
 };
 
 struct Improved {
