@@ -14,8 +14,9 @@ int priority(int g, int h) { return 5 * h + 4 * g; }
 
 }  // namespace
 
-bool PullSearch::start(const Grid& layout, std::size_t memoryBytes) {
+bool PullSearch::start(const Grid& layout, std::size_t memoryBytes, std::uint64_t nodes) {
     memoryBytes_ = memoryBytes;
+    after_ = nodes != 0 ? std::min(After, nodes / AfterShare) : After;
     if (!level_.analyse(layout, false) || !level_.exact) return false;
     for (int i = 0; i < BoardCells; ++i) {
         const auto v = layout.raw(i);

@@ -21,8 +21,9 @@ namespace tovrik::solver {
 class PullSearch {
 public:
     // false when there is nothing to search from the goals: not one crate
-    // for every goal, or no solved board the man can stand on
-    bool start(const Grid& layout, std::size_t memoryBytes);
+    // for every goal, or no solved board the man can stand on. nodes: the
+    // searches' limit on positions, 0 for none
+    bool start(const Grid& layout, std::size_t memoryBytes, std::uint64_t nodes);
 
     // Takes the most promising open position and makes each pull from it.
     // meets(key, crateKey, crates, man) says whether the other search knows
@@ -31,6 +32,10 @@ public:
     using Meets = std::function<std::uint32_t(std::uint64_t, std::uint64_t, const Bits&, std::uint16_t)>;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> step(const Meets& meets);
     bool exhausted() const { return open_.empty() || memoryOut_; }
+    // Told of each position the search from the start expands: whether this
+    // search takes a turn after it. It waits for the first positions, so
+    // what the other solves quickly it still solves as quickly.
+    bool turn() { return ++seen_ > after_; }
 
     // The position of this key and these crates, the man's area named by man.
     std::uint32_t find(std::uint64_t key, const Bits& crates, std::uint16_t man) const;
@@ -39,6 +44,14 @@ public:
     std::vector<std::pair<int, int>> pushesToGoals(std::uint32_t idx) const;
 
 private:
+    // Positions the search from the start expands alone, or a share of a
+    // limit on positions; after them the two take turns, one position each
+    // (on the hard generated levels one each solved as many as one in two
+    // for this search, or starting at once).
+    static constexpr std::uint64_t After = 100000;
+    static constexpr std::uint64_t AfterShare = 8;  // one part in this many
+    std::uint64_t after_ = After;
+
     struct Node {
         Bits crates;
         std::uint64_t crateKey;
@@ -71,6 +84,7 @@ private:
     std::vector<Open> open_;             // a heap
     std::size_t memoryBytes_ = 0;
     bool memoryOut_ = false;
+    std::uint64_t seen_ = 0;  // positions the search from the start expanded
 };
 
 }  // namespace tovrik::solver

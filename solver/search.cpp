@@ -11,9 +11,6 @@ namespace {
 constexpr std::size_t FrontierSize = 8;  // open positions kept when the memory runs out
 // a level solved in a few positions is not worth the pairs' searches
 constexpr std::uint64_t PairsAfter = 2000;  // positions
-// positions the search from the start expands for each one the search from
-// the goals does
-constexpr std::uint64_t PullEvery = 1;
 
 }  // namespace
 
@@ -46,7 +43,7 @@ Result Search::run() {
         if (limitReached(r)) return finish(r, Verdict::Unknown);
         if (deadlocks_.patternsOn() && r.nodes == PairsAfter) deadlocks_.precomputePatterns();
         if (const auto end = expand(idx, r)) return finish(r, *end);
-        if (pull_ && r.nodes % PullEvery == 0)
+        if (pull_ && pull_->turn())
             if (const auto end = pullTurn(r)) return finish(r, *end);
     }
     // a position lost to a key shared with another proves nothing

@@ -68,10 +68,11 @@ struct Features {
     // frozen on goals standing as walls, the others cannot each still reach
     // a goal of their own
     bool frozenGoalWalls = true;
-    // fast mode: a second search from the solved board, the man pulling
-    // crates, takes turns with the one from the start; a position both reach
-    // joins the two into one solution. It proves nothing unsolvable itself
-    bool pullSearch = false;
+    // fast mode, once the searches from the start have had their first
+    // positions: a second search from the solved board, the man pulling
+    // crates, takes turns with them; a position both reach joins the two
+    // into one solution. It proves nothing unsolvable itself
+    bool pullSearch = true;
     // before the pushes of a position are tried: the position lost when, its
     // crates frozen on goals standing as walls, the others cannot each reach
     // a goal of their own, and a push onto a cell those walls cut off from

@@ -186,7 +186,8 @@ TEST(Solver, HardCornerCases) {
          "########\n#.  *# #\n###    #\n#  $   #\n#   @  #\n########\n", false},
     };
     // the default search, the plain one, and the default with each later
-    // refinement turned the other way
+    // refinement turned the other way; the search from the goals under a
+    // limit on positions too, which has it take its turns from the first few
     auto with = [](bool solver::Features::*flag, bool on) {
         solver::Features f;
         f.*flag = on;
@@ -199,7 +200,12 @@ TEST(Solver, HardCornerCases) {
         f.*flag = !(f.*flag);
         return f;
     };
-    const std::pair<const char*, solver::Features> variants[] = {
+    struct Variant {
+        const char* name;
+        solver::Features features;
+        std::uint64_t nodes = 0;
+    };
+    const Variant variants[] = {
         {"every refinement", solver::Features{}},
         {"plain search", solver::Features::classic()},
         {"feature cells from the start", cycle},
@@ -210,6 +216,7 @@ TEST(Solver, HardCornerCases) {
         {"no freeze of a whole block", with(&solver::Features::frozenBlocks, false)},
         {"crates frozen on goals not taken for walls", with(&solver::Features::frozenGoalWalls, false)},
         {"a search from the goals as well", with(&solver::Features::pullSearch, true)},
+        {"a search from the goals soon after the start", with(&solver::Features::pullSearch, true), 400},
         {"no search from the goals", with(&solver::Features::pullSearch, false)},
         {"those walls looked at only when a crate freezes", with(&solver::Features::frozenWallsEveryPush, false)},
         {"no searches round a pushed crate", with(&solver::Features::localPatterns, false)},
@@ -225,11 +232,12 @@ TEST(Solver, HardCornerCases) {
         const auto fewest = levelgen::fewestPushes(g);  // -1 for none
         ASSERT_TRUE(fewest.has_value());
         ASSERT_EQ(*fewest >= 0, c.solvable);
-        for (const auto& [search, features] : variants)
+        for (const auto& [search, features, nodes] : variants)
             for (auto mode : {solver::Mode::Fast, solver::Mode::PushOptimal}) {
                 SCOPED_TRACE(search);
                 solver::Limits limits;
                 limits.features = features;
+                limits.nodes = nodes;
                 const auto r = solver::solve(g, mode, limits);
                 ASSERT_EQ(r.verdict, c.solvable ? solver::Verdict::Solved : solver::Verdict::Unsolvable);
                 if (!c.solvable) continue;
@@ -474,6 +482,7 @@ TEST(Solver, GoalRoomOrderSolvesAPackedRoomThePlainSearchCannot) {
     ASSERT_EQ(ordered.verdict, solver::Verdict::Solved);
     EXPECT_TRUE(solves(g, ordered.moves));
     limits.features.goalRooms = false;
+    limits.features.pullSearch = false;  // pulled out of the room from the goals, the crates meet it as well
     EXPECT_EQ(solver::solve(g, solver::Mode::Fast, limits).verdict, solver::Verdict::Unknown);
 }
 
