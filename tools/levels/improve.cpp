@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/step_rules.h"
+#include "solver/matching.h"
 
 namespace tovrik::levelgen {
 namespace {
@@ -219,7 +220,7 @@ struct SearchNode {
 
 // The fewest pushes that bring the crates onto the target cells, each crate
 // to a cell of its own and each pushed as if alone: a least-cost matching of
-// crates to cells, by the Hungarian method.
+// crates to cells.
 class MatchingBound {
 public:
     MatchingBound(const Level& floor, const Cells& targets) : targets_(targets) {
@@ -250,7 +251,8 @@ public:
     // A crate already on a target cell keeps it: the pushes count a crate
     // as if alone, so they add up along the way (d(a, c) <= d(a, b) + d(b, c)),
     // and handing its cell to another crate never costs less. Only the
-    // crates off the target cells are matched, to the cells still free.
+    // crates off the target cells are matched, to the cells still free, by
+    // the solver's least-cost assignment; beyond its size, the nearest cells.
     int operator()(const Cells& crates) {
         rows_.clear();
         cols_.clear();
@@ -259,73 +261,27 @@ public:
         });
         for (std::size_t j = 0; j < cells_.size(); ++j)
             if (!crates.has(cells_[j])) cols_.push_back(j);
-        n_ = rows_.size();
-        if (n_ == 0) return 0;
-        cost_.resize(n_ * n_);
-        for (std::size_t i = 0; i < n_; ++i) {
-            bool any = false;
-            for (std::size_t j = 0; j < n_; ++j) {
+        const std::size_t n = rows_.size();
+        if (n == 0) return 0;
+        if (n > static_cast<std::size_t>(solver::MaxMatch)) return nearest(crates);
+        cost_.resize(n * n);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j) {
                 const int d = to_[cols_[j]][static_cast<std::size_t>(rows_[i])];
-                any = any || d != Unreached;
-                cost_[i * n_ + j] = d == Unreached ? Far : d;
+                cost_[i * n + j] = static_cast<std::uint16_t>(d == Unreached ? solver::NoPath : std::min(d, solver::NoPath));
             }
-            if (!any) return Unreached;
-        }
-        const int total = leastMatching();
-        return total >= Far ? Unreached : total;
+        const int total = solver::minCostAssignment(cost_.data(), static_cast<int>(n), static_cast<int>(n));
+        return total >= solver::NoPath ? Unreached : total;
     }
 
 private:
-    static constexpr int Far = 1 << 20;  // no way there: dearer than any real matching
-
-    int leastMatching() {
-        const std::size_t n = n_;
-        u_.assign(n + 1, 0), v_.assign(n + 1, 0), match_.assign(n + 1, 0), way_.assign(n + 1, 0);
-        for (std::size_t row = 1; row <= n; ++row) {
-            match_[0] = row;
-            std::size_t col0 = 0;
-            minv_.assign(n + 1, std::numeric_limits<long long>::max());
-            used_.assign(n + 1, false);
-            do {
-                used_[col0] = true;
-                const std::size_t row0 = match_[col0];
-                long long delta = std::numeric_limits<long long>::max();
-                std::size_t col1 = 0;
-                for (std::size_t col = 1; col <= n; ++col) {
-                    if (used_[col]) continue;
-                    const long long cur = cost_[(row0 - 1) * n + col - 1] - u_[row0] - v_[col];
-                    if (cur < minv_[col]) minv_[col] = cur, way_[col] = col0;
-                    if (minv_[col] < delta) delta = minv_[col], col1 = col;
-                }
-                for (std::size_t col = 0; col <= n; ++col) {
-                    if (used_[col]) {
-                        u_[match_[col]] += delta;
-                        v_[col] -= delta;
-                    } else {
-                        minv_[col] -= delta;
-                    }
-                }
-                col0 = col1;
-            } while (match_[col0] != 0);
-            do {
-                const std::size_t col1 = way_[col0];
-                match_[col0] = match_[col1];
-                col0 = col1;
-            } while (col0 != 0);
-        }
-        return static_cast<int>(std::min<long long>(-v_[0], Far));
-    }
-
     Cells targets_;
     std::vector<int> cells_;                      // the target cells
     std::vector<std::array<int, BoardCells>> to_;  // for each, the pushes to it from every cell
     std::array<int, BoardCells> nearest_;
     std::vector<int> rows_;          // crates off the target cells
     std::vector<std::size_t> cols_;  // target cells without a crate
-    std::size_t n_ = 0;
-    std::vector<long long> cost_, u_, v_, minv_;
-    std::vector<std::size_t> match_, way_;
-    std::vector<bool> used_;
+    std::vector<std::uint16_t> cost_;
 };
 
 // Fewer than `shorterThan` pushes from `from` to the target position, or to
