@@ -527,7 +527,8 @@ std::optional<std::vector<Push>> searchFewerSteps(const Level& floor, const Path
 // The man's walking between pushes cut down, stretch by short stretch, the
 // pushes never more.
 void shortenWalks(const Level& floor, Path& path, const ImproveBudget& budget, std::uint64_t& spent) {
-    const std::uint64_t limit = spent + budget.walkNodes;
+    // the positions the pushes left over, a tenth of the whole at least
+    const std::uint64_t limit = budget.nodes;
     for (bool shortened = true; shortened && spent < limit;) {
         shortened = false;
         for (int w = 1; w <= MostPushesForWalks; ++w)
@@ -600,9 +601,10 @@ Improved improvePushes(const Grid& layout, const std::string& moves, const Impro
     // the whole pass may spend that shortens nothing ends it.
     std::unordered_set<Stretch, StretchHash> searched;
     std::uint64_t cap = std::max<std::uint64_t>(1, budget.nodesPerSearch);
-    for (bool shortened = true, cut = false; result.nodes < budget.nodes;) {
+    const std::uint64_t forPushes = budget.nodes - budget.nodes / 10;  // the rest is kept for the walks
+    for (bool shortened = true, cut = false; result.nodes < forPushes;) {
         if (!shortened) {
-            if (!cut || cap >= budget.nodes - result.nodes) break;
+            if (!cut || cap >= forPushes - result.nodes) break;
             cap *= 4;
         }
         shortened = cut = false;
@@ -613,7 +615,7 @@ Improved improvePushes(const Grid& layout, const std::string& moves, const Impro
             // long stretches overlap by most of their length: a start every eighth of it
             const std::size_t stride = static_cast<std::size_t>(std::max(1, w / 8));
             for (std::size_t i = 0; i + static_cast<std::size_t>(w) < path.positions.size() &&
-                                    result.nodes < budget.nodes;) {
+                                    result.nodes < forPushes;) {
                 const std::size_t j = i + static_cast<std::size_t>(w);
                 const Stretch stretch{path.keys[i], path.keys[j], w};
                 if (searched.count(stretch)) {
@@ -621,7 +623,7 @@ Improved improvePushes(const Grid& layout, const std::string& moves, const Impro
                     continue;
                 }
                 bool exhausted = false;
-                auto found = searchShorter(floor, path, i, j, std::min(cap, budget.nodes - result.nodes), result.nodes,
+                auto found = searchShorter(floor, path, i, j, std::min(cap, forPushes - result.nodes), result.nodes,
                                            exhausted);
                 if (!found) {
                     if (exhausted) searched.insert(stretch);

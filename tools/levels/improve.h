@@ -15,13 +15,12 @@
 namespace tovrik::levelgen {
 
 struct ImproveBudget {
-    std::uint64_t nodes = 2'000'000;        // positions expanded over the whole pass
+    // positions expanded over the whole pass, a tenth of them kept for the walks
+    std::uint64_t nodes = 2'000'000;
     // positions one stretch's search may expand, four times as many in each
     // round after one that shortened nothing
     std::uint64_t nodesPerSearch = 20'000;
     int longestStretch = 0;                 // pushes in the longest stretch searched again, 0 for all
-    // positions spent, after the pushes, on shorter walks for no more pushes
-    std::uint64_t walkNodes = 200'000;
 };
 
 struct Improved {
