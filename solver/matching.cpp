@@ -95,16 +95,27 @@ int Assignment::solveFrom(const std::uint16_t* cost, int rows, int cols, const i
     bool matched[MaxMatch + 1] = {};
     for (int j = 1; j <= cols; ++j) {
         const int from = kept[j - 1];
-        if (from >= 0) {
-            v_[j] = oldV[from + 1];
-            p_[j] = oldP[from + 1];
-            if (p_[j] != 0) matched[p_[j]] = true;
-        } else {
-            // the largest potential that keeps every reduced cost of the new column at zero or more
-            int least = Inf;
-            for (int i = 1; i <= rows; ++i) least = std::min(least, at(i - 1, j - 1) - u_[i]);
-            v_[j] = least;
-            p_[j] = 0;
+        if (from < 0) continue;
+        v_[j] = oldV[from + 1];
+        p_[j] = oldP[from + 1];
+        if (p_[j] != 0) matched[p_[j]] = true;
+    }
+    for (int j = 1; j <= cols; ++j) {
+        if (kept[j - 1] >= 0) continue;
+        // the largest potential that keeps every reduced cost of the new
+        // column at zero or more, and a goal still free that it leaves at
+        // zero, if any: matched at once (most often the moved crate's own)
+        int least = Inf, tight = 0;
+        for (int i = 1; i <= rows; ++i) {
+            const int reduced = at(i - 1, j - 1) - u_[i];
+            if (reduced < least || (reduced == least && tight != 0 && matched[tight] && !matched[i]))
+                least = reduced, tight = i;
+        }
+        v_[j] = least;
+        p_[j] = 0;
+        if (tight != 0 && !matched[tight]) {
+            p_[j] = tight;
+            matched[tight] = true;
         }
     }
     for (int i = 1; i <= rows; ++i)
