@@ -158,7 +158,6 @@ const Deadlocks::WalledReach& Deadlocks::reachWithWalls(const Bits& walls) {
     if (slot.used && slot.walls == walls) return slot;
     slot.used = true;
     slot.walls = walls;
-    slot.any = Bits{};
     std::array<int, BoardCells> queue{};
     for (std::size_t g = 0; g < level_.goals.size(); ++g) {
         Bits& to = slot.from[g];
@@ -179,7 +178,6 @@ const Deadlocks::WalledReach& Deadlocks::reachWithWalls(const Bits& walls) {
                 queue[tail++] = p;
             }
         }
-        for (int w = 0; w < Words; ++w) slot.any.w[static_cast<std::size_t>(w)] |= to.w[static_cast<std::size_t>(w)];
     }
     return slot;
 }
@@ -189,9 +187,50 @@ bool Deadlocks::startWalls(const Bits& crates) {
     const Bits walls = frozenOnGoals(crates);
     wallsOn_ = walls != Bits{};
     if (!wallsOn_) return false;
-    const WalledReach& reach = reachWithWalls(walls);
-    wallsReach_ = reach.any;
-    return cutOff(crates, walls, reach.from);
+    // the cells from which a crate can still reach some goal left, kept for
+    // the sets of walls met last (the matching itself is left to the push
+    // that froze them: one search backwards from all goals costs less)
+    std::uint64_t key = 0;
+    for (int w = 0; w < Words; ++w) key = (key ^ walls.w[static_cast<std::size_t>(w)]) * 0x9e3779b97f4a7c15ull;
+    if (wallsAny_.empty()) wallsAny_.resize(WalledReachKept);
+    WalledAny& slot = wallsAny_[(key ^ (key >> 29)) & (wallsAny_.size() - 1)];
+    if (!slot.used || slot.walls != walls) {
+        slot.used = true;
+        slot.walls = walls;
+        Bits freeGoals;
+        for (int w = 0; w < Words; ++w)
+            freeGoals.w[static_cast<std::size_t>(w)] = level_.goalBits.w[static_cast<std::size_t>(w)] & ~walls.w[static_cast<std::size_t>(w)];
+        slot.any = pushedFrom(freeGoals, walls);
+    }
+    wallsReach_ = slot.any;
+    for (int w = 0; w < Words; ++w) {
+        const auto i = static_cast<std::size_t>(w);
+        if (crates.w[i] & ~walls.w[i] & ~slot.any.w[i]) return true;
+    }
+    return false;
+}
+
+// The cells from which a crate can be pushed to one of these, the man
+// anywhere but on walls.
+Bits Deadlocks::pushedFrom(const Bits& targets, const Bits& walls) const {
+    Bits seen = targets;
+    std::array<int, BoardCells> queue;
+    int head = 0, tail = 0;
+    for (int w = 0; w < Words; ++w)
+        for (std::uint64_t bits = targets.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
+            queue[static_cast<std::size_t>(tail++)] = 64 * w + std::countr_zero(bits);
+    while (head < tail) {
+        const int x = queue[static_cast<std::size_t>(head++)];
+        for (int d = 0; d < 4; ++d) {
+            const int p = level_.next[x][(d + 2) % 4];  // the crate came from p, pushed in direction d
+            if (p < 0 || !level_.crateFloor[p] || walls.test(p) || seen.test(p)) continue;
+            const int man = level_.next[p][(d + 2) % 4];
+            if (man < 0 || !level_.walkable[man] || walls.test(man)) continue;
+            seen.set(p);
+            queue[static_cast<std::size_t>(tail++)] = p;
+        }
+    }
+    return seen;
 }
 
 // A corral is an area the man cannot reach, shut off by its own crates. Until
@@ -297,8 +336,10 @@ bool Deadlocks::corralDeadlocked(const Bits& corralCrates, int man, std::size_t 
 // Depth first over pushes of the given crates; true only when every
 // position was tried and none has them all on goals.
 bool Deadlocks::subSearchFails(const Bits& start, int man, std::size_t budget) {
-    const std::size_t mask = subTable_.size() - 1;
-    std::fill(subTable_.begin(), subTable_.end(), 0u);
+    // a table twice the budget, not the largest one's: it is cleared each time
+    const std::size_t size = std::min(subTable_.size(), std::bit_ceil(2 * budget));
+    const std::size_t mask = size - 1;
+    std::fill(subTable_.begin(), subTable_.begin() + static_cast<std::ptrdiff_t>(size), 0u);
     sub_.clear();
     subStack_.clear();
     auto keyOf = [&](const Bits& b, int m) {
@@ -400,12 +441,12 @@ bool Deadlocks::localDead(const Bits& crates, int b, int man) {
             }
     }
     if (count < 2 || !work) return false;
-    const int top = level_.topLeftOf(group, man);
-    std::uint64_t key = level_.zMan[top] ^ LocalKey;
+    // keyed by the man's own cell: the same wedge is met again by the same push
+    std::uint64_t key = level_.zMan[man] ^ LocalKey;
     for (int i = 0; i < count; ++i) key ^= level_.zCrate[static_cast<std::size_t>(near[static_cast<std::size_t>(i)])];
     CacheEntry& e = corralCache_[key & (CorralCacheSize - 1)];
     if (e.key == key && e.deadlocked != 0) return e.deadlocked == 1;
-    const bool dead = subSearchFails(group, top, LocalBudget);
+    const bool dead = subSearchFails(group, man, LocalBudget);
     learned_->localSpent += sub_.size();
     e = CacheEntry{key, static_cast<std::uint8_t>(dead ? 1 : 2)};
     if (!dead) return false;
@@ -415,8 +456,7 @@ bool Deadlocks::localDead(const Bits& crates, int b, int man) {
         if (x == b) continue;
         Bits fewer = group;
         fewer.reset(x);
-        const int m = level_.topLeftOf(fewer, man);
-        const bool still = subSearchFails(fewer, m, LocalBudget);
+        const bool still = subSearchFails(fewer, man, LocalBudget);
         learned_->localSpent += sub_.size();
         if (still) group = fewer;
     }

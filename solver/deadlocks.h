@@ -81,9 +81,9 @@ public:
     // walls, the others no longer each able to reach a goal of their own.
     bool goalFreezeDead(const Bits& crates, int b, bool block, bool cutOff);
     // Before the pushes of a position are tried: whether, its crates frozen
-    // on goals standing as walls, the others cannot each reach a goal of
-    // their own; then walledOff tells the cells from which a crate can reach
-    // none of the goals left.
+    // on goals standing as walls, a crate of the others can reach none of
+    // the goals left; then walledOff tells the cells from which a crate can
+    // reach none.
     bool startWalls(const Bits& crates);
     bool walledOff(int cell) const { return wallsOn_ && !wallsReach_.test(cell); }
     // The corral whose pushes alone need trying, 0 for none, or
@@ -108,6 +108,7 @@ private:
     struct WalledReach;
     bool cutOff(const Bits& crates, const Bits& walls, const std::array<Bits, MaxMatch>& from) const;
     const WalledReach& reachWithWalls(const Bits& walls);
+    Bits pushedFrom(const Bits& targets, const Bits& walls) const;
     bool axisBlocked(const Bits& crates, int c, int axis);
     bool corralDeadlocked(const Bits& corralCrates, int man, std::size_t budget);
     bool subSearchFails(const Bits& crates, int man, std::size_t budget);
@@ -136,10 +137,14 @@ private:
     struct WalledReach {
         Bits walls;
         std::array<Bits, MaxMatch> from;
-        Bits any;  // from every goal left
         bool used = false;
     };
     std::vector<WalledReach> walledReach_;
+    struct WalledAny {
+        Bits walls, any;
+        bool used = false;
+    };
+    std::vector<WalledAny> wallsAny_;
     bool wallsOn_ = false;  // the position being expanded has crates frozen on goals
     Bits wallsReach_;
 
