@@ -21,8 +21,8 @@ namespace {
 
 // Positions expanded before the parents' assignments are kept: a level
 // solved in a few positions does not ask for their memory.
-constexpr std::size_t KeepAfter = 1000;
-constexpr std::size_t KeptAssignments = 4096;
+constexpr std::size_t KeepAfter = 20000;
+constexpr std::size_t KeptAssignments = 1024;
 
 }  // namespace
 
