@@ -62,8 +62,9 @@ struct Features {
     // more than two positions for each of the level's own
     bool largeCorrals = true;
     // a crate pushed onto a goal and frozen there: lost when a crate of the
-    // block it froze in is frozen off its goal
-    bool frozenBlocks = true;
+    // block it froze in is frozen off its goal. Off: the hard levels met no
+    // such block the other checks had not already caught
+    bool frozenBlocks = false;
     // a crate pushed onto a goal and frozen there: lost when, the crates
     // frozen on goals standing as walls, the others cannot each still reach
     // a goal of their own

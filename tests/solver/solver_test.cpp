@@ -213,7 +213,7 @@ TEST(Solver, HardCornerCases) {
         {"learned deadlocks not kept", with(&solver::Features::keepLearned, false)},
         {"an order for each door of a goal room", with(&solver::Features::roomEntrances, true)},
         {"small corral searches only", with(&solver::Features::largeCorrals, false)},
-        {"no freeze of a whole block", with(&solver::Features::frozenBlocks, false)},
+        {"the freeze of a whole block", with(&solver::Features::frozenBlocks, true)},
         {"crates frozen on goals not taken for walls", with(&solver::Features::frozenGoalWalls, false)},
         {"a search from the goals as well", with(&solver::Features::pullSearch, true)},
         {"a search from the goals soon after the start", with(&solver::Features::pullSearch, true), 400},
