@@ -108,7 +108,7 @@ bool Search::limitReached(Result& r) const {
         r.timeLimitHit = true;
         return true;
     }
-    if (limits_.nodes != 0 && r.nodes + pulls_ > limits_.nodes) {
+    if (limits_.nodes != 0 && r.nodes > limits_.nodes) {
         r.nodeLimitHit = true;
         return true;
     }
@@ -220,6 +220,7 @@ int Search::childTopLeft(const Bits& child, int c, const Move& move) const {
 Result Search::finish(Result& r, Verdict v) {
     r.verdict = v;
     r.nodes += pulls_;
+    r.pulled = pulls_;
     pulls_ = 0;
     r.seconds = elapsed();
     r.memoryLimitHit = store_.memoryOut();

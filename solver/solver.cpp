@@ -13,13 +13,18 @@ namespace tovrik::solver {
 
 namespace {
 
+// The positions the searches from the start expanded: the limits and the
+// stages count those alone, so the search from the goals leaves their
+// schedule as it was.
+std::uint64_t fromStart(const Result& r) { return r.nodes - r.pulled; }
+
 // What one search leaves of the limits to the next one.
 bool elapsedOk(const Result& spent, const Limits& limits) { return spent.seconds < limits.seconds; }
 
 Limits remaining(const Limits& limits, const Result& spent) {
     Limits rest = limits;
     rest.seconds = limits.seconds - spent.seconds;
-    if (limits.nodes != 0) rest.nodes = limits.nodes > spent.nodes ? limits.nodes - spent.nodes : 1;
+    if (limits.nodes != 0) rest.nodes = limits.nodes > fromStart(spent) ? limits.nodes - fromStart(spent) : 1;
     return rest;
 }
 
@@ -132,16 +137,17 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
                     ? std::min(nodes, std::max<std::uint64_t>(
                                           1, static_cast<std::uint64_t>(share * static_cast<double>(limits.nodes))))
                     : nodes;
-            part.nodes = upTo > r.nodes ? upTo - r.nodes : 1;
+            part.nodes = upTo > fromStart(r) ? upTo - fromStart(r) : 1;
             part.seconds = std::max(0.0, share * limits.seconds - r.seconds);
         }
         Result next = runOnce(layout, mode, part, ws, restricted, &frontier);
         next.nodes += r.nodes;
+        next.pulled += r.pulled;
         next.seconds += r.seconds;
         next.memoryLimitHit |= r.memoryLimitHit;
         r = next;
         last = features;
-        return nodes != 0 && r.verdict == Verdict::Unknown && (limits.nodes == 0 || r.nodes < limits.nodes) &&
+        return nodes != 0 && r.verdict == Verdict::Unknown && (limits.nodes == 0 || fromStart(r) < limits.nodes) &&
                elapsedOk(r, limits);
     };
     if (mode == Mode::Fast && limits.features.plainFirst && plain != limits.features) {
@@ -187,7 +193,7 @@ Result solveFrom(const Grid& layout, Mode mode, const Limits& limits, Workspace&
     // prove anything unsolvable, but it can still find a solution.
     if (r.verdict == Verdict::Unknown && r.memoryLimitHit) {
         std::vector<std::string> open(frontier.rbegin(), frontier.rend());  // the best on top
-        while (!open.empty() && elapsedOk(r, limits) && (limits.nodes == 0 || r.nodes < limits.nodes)) {
+        while (!open.empty() && elapsedOk(r, limits) && (limits.nodes == 0 || fromStart(r) < limits.nodes)) {
             std::string moves = std::move(open.back());
             open.pop_back();
             const auto from = levelAfter(layout, moves);
@@ -195,6 +201,7 @@ Result solveFrom(const Grid& layout, Mode mode, const Limits& limits, Workspace&
             frontier.clear();
             Result next = searchAll(*from, mode, remaining(limits, r), ws, frontier);
             next.nodes += r.nodes;
+        next.pulled += r.pulled;
             next.seconds += r.seconds;
             next.memoryLimitHit = true;
             if (next.verdict == Verdict::Solved) {

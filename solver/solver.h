@@ -127,7 +127,9 @@ struct Limits {
     double seconds = 10.0;
     std::size_t memoryBytes = std::size_t{1} << 30;  // positions, table and queue together
     // positions expanded at most, 0 for no limit: unlike the time, a limit
-    // that ends the search at the same place on every machine
+    // that ends the search at the same place on every machine. It counts the
+    // searches from the start: the one from the goals, when on, expands no
+    // more than one for each of theirs besides
     std::uint64_t nodes = 0;
     Features features{};
 };
@@ -137,6 +139,7 @@ struct Result {
     std::string moves;  // move digits, walks and pushes alike
     int pushes = 0;
     std::uint64_t nodes = 0;  // positions expanded
+    std::uint64_t pulled = 0;  // of those, the ones the search from the goals expanded
     bool timeLimitHit = false;
     bool nodeLimitHit = false;
     bool memoryLimitHit = false;

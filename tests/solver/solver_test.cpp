@@ -100,7 +100,7 @@ TEST(Solver, ReportsUnknownWhenTheMemoryOrNodeLimitStopsIt) {
     const auto counted = solver::solve(g, solver::Mode::Fast, {10.0, std::size_t{1} << 26, 5});
     EXPECT_EQ(counted.verdict, solver::Verdict::Unknown);
     EXPECT_TRUE(counted.nodeLimitHit);
-    EXPECT_EQ(counted.nodes, 6u);
+    EXPECT_EQ(counted.nodes - counted.pulled, 6u);  // the limit counts the searches from the start
 }
 
 // Open rooms, every floor cell kept, make many corrals: the pushes into
