@@ -147,39 +147,26 @@ bool Deadlocks::cutOff(const Bits& crates, const Bits& walls, const std::array<B
     return false;
 }
 
-// Backwards from each goal free of walls: a crate on p reaches x pushed
-// towards it when the man can stand behind p. Kept for the sets of walls
-// met last, since a frozen crate stays for the rest of the search's branch.
+// Backwards from each goal free of walls, kept for the sets of walls met
+// last, since a frozen crate stays for the rest of the search's branch.
 const Deadlocks::WalledReach& Deadlocks::reachWithWalls(const Bits& walls) {
-    std::uint64_t key = 0;
-    for (int w = 0; w < Words; ++w) key = (key ^ walls.w[static_cast<std::size_t>(w)]) * 0x9e3779b97f4a7c15ull;
     if (walledReach_.empty()) walledReach_.resize(WalledReachKept);
-    WalledReach& slot = walledReach_[(key ^ (key >> 29)) & (walledReach_.size() - 1)];
+    WalledReach& slot = walledReach_[wallsSlot(walls, walledReach_.size())];
     if (slot.used && slot.walls == walls) return slot;
     slot.used = true;
     slot.walls = walls;
-    std::array<int, BoardCells> queue{};
     for (std::size_t g = 0; g < level_.goals.size(); ++g) {
-        Bits& to = slot.from[g];
-        to = Bits{};
-        const int target = level_.goals[g];
-        if (walls.test(target)) continue;
-        int head = 0, tail = 0;
-        to.set(target);
-        queue[tail++] = target;
-        while (head < tail) {
-            const int x = queue[head++];
-            for (int d = 0; d < 4; ++d) {
-                const int p = level_.next[x][(d + 2) % 4];  // the crate came from p, pushed in direction d
-                if (p < 0 || !level_.crateFloor[p] || walls.test(p) || to.test(p)) continue;
-                const int man = level_.next[p][(d + 2) % 4];
-                if (man < 0 || !level_.walkable[man] || walls.test(man)) continue;
-                to.set(p);
-                queue[tail++] = p;
-            }
-        }
+        Bits target;
+        if (!walls.test(level_.goals[g])) target.set(level_.goals[g]);
+        slot.from[g] = pushedFrom(target, walls);
     }
     return slot;
+}
+
+std::size_t Deadlocks::wallsSlot(const Bits& walls, std::size_t slots) {
+    std::uint64_t key = 0;
+    for (int w = 0; w < Words; ++w) key = (key ^ walls.w[static_cast<std::size_t>(w)]) * 0x9e3779b97f4a7c15ull;
+    return (key ^ (key >> 29)) & (slots - 1);
 }
 
 // The walls stand for every position below this one: a crate frozen stays so.
@@ -190,10 +177,8 @@ bool Deadlocks::startWalls(const Bits& crates) {
     // the cells from which a crate can still reach some goal left, kept for
     // the sets of walls met last (the matching itself is left to the push
     // that froze them: one search backwards from all goals costs less)
-    std::uint64_t key = 0;
-    for (int w = 0; w < Words; ++w) key = (key ^ walls.w[static_cast<std::size_t>(w)]) * 0x9e3779b97f4a7c15ull;
     if (wallsAny_.empty()) wallsAny_.resize(WalledReachKept);
-    WalledAny& slot = wallsAny_[(key ^ (key >> 29)) & (wallsAny_.size() - 1)];
+    WalledAny& slot = wallsAny_[wallsSlot(walls, wallsAny_.size())];
     if (!slot.used || slot.walls != walls) {
         slot.used = true;
         slot.walls = walls;
@@ -211,7 +196,8 @@ bool Deadlocks::startWalls(const Bits& crates) {
 }
 
 // The cells from which a crate can be pushed to one of these, the man
-// anywhere but on walls.
+// anywhere but on walls: a crate on p reaches x pushed towards it when the
+// man can stand behind p.
 Bits Deadlocks::pushedFrom(const Bits& targets, const Bits& walls) const {
     Bits seen = targets;
     std::array<int, BoardCells> queue;

@@ -109,6 +109,7 @@ private:
     bool cutOff(const Bits& crates, const Bits& walls, const std::array<Bits, MaxMatch>& from) const;
     const WalledReach& reachWithWalls(const Bits& walls);
     Bits pushedFrom(const Bits& targets, const Bits& walls) const;
+    static std::size_t wallsSlot(const Bits& walls, std::size_t slots);
     bool axisBlocked(const Bits& crates, int c, int axis);
     bool corralDeadlocked(const Bits& corralCrates, int man, std::size_t budget);
     bool subSearchFails(const Bits& crates, int man, std::size_t budget);
