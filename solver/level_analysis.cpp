@@ -244,8 +244,14 @@ bool Level::solved(const Bits& crates) const {
     return on == static_cast<int>(goals.size());
 }
 
+// The crates are marked first, one past the area's mark, so each step
+// asks one question: marked this time or not.
 void Reach::flood(const Level& level, const Bits& crates, int start) {
-    ++stamp;
+    if (stamp >= 0xfffffff0u) seen.fill(0), stamp = 0;
+    stamp += 2;
+    for (int w = 0; w < Words; ++w)
+        for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
+            seen[static_cast<std::size_t>(64 * w + std::countr_zero(bits))] = stamp + 1;
     count = 0;
     cells[count++] = start;
     seen[start] = stamp;
@@ -254,7 +260,7 @@ void Reach::flood(const Level& level, const Bits& crates, int start) {
         const int c = cells[q];
         for (int k = 0; k < level.stepCount[c]; ++k) {
             const int n = level.steps[c][k];
-            if (seen[n] == stamp || crates.test(n)) continue;
+            if (seen[n] >= stamp) continue;
             seen[n] = stamp;
             cells[count++] = n;
             if (n < topLeft) topLeft = n;

@@ -131,7 +131,7 @@ struct Reach {
     void flood(const Level& level, const Bits& crates, int start);
     bool has(int cell) const { return seen[static_cast<std::size_t>(cell)] == stamp; }
 
-    std::array<std::uint32_t, BoardCells> seen{};
+    std::array<std::uint32_t, BoardCells> seen{};  // stamp: in the area; stamp + 1: a crate
     std::uint32_t stamp = 0;
     std::array<int, BoardCells> cells{};
     int count = 0;
