@@ -17,7 +17,8 @@
 // one on (off by default), --with=features the feature cells, --with=pull the
 // search from the goals meeting the one from the start, --with=hotspots,
 // --with=roomplan and --with=leadingcell those refinements of the feature
-// cells, --with=blocks the freeze of a whole block; --nodes=N stops each
+// cells, --with=blocks the freeze of a whole block, --with=everypush the
+// walls of crates frozen on goals before every position's pushes; --nodes=N stops each
 // search after N positions, --memory=MB sets its memory.
 //
 // A file LEVELFILE with ".certificates" for ".tvk" holds a known solution

@@ -75,10 +75,11 @@ struct Features {
     // into one solution. It proves nothing unsolvable itself
     bool pullSearch = true;
     // before the pushes of a position are tried: the position lost when, its
-    // crates frozen on goals standing as walls, the others cannot each reach
-    // a goal of their own, and a push onto a cell those walls cut off from
-    // every goal left dropped
-    bool frozenWallsEveryPush = true;
+    // crates frozen on goals standing as walls, one of the others can reach
+    // no goal left, and a push onto a cell those walls cut off from every
+    // goal left dropped. Off: the check when a crate freezes already
+    // finds what this one would, for the hard levels the same positions
+    bool frozenWallsEveryPush = false;
     // with patterns: the crates packed round a pushed one, up to five, searched
     // alone for a way onto goals, and learned when there is none
     bool localPatterns = true;

@@ -218,7 +218,7 @@ TEST(Solver, HardCornerCases) {
         {"a search from the goals as well", with(&solver::Features::pullSearch, true)},
         {"a search from the goals soon after the start", with(&solver::Features::pullSearch, true), 400},
         {"no search from the goals", with(&solver::Features::pullSearch, false)},
-        {"those walls looked at only when a crate freezes", with(&solver::Features::frozenWallsEveryPush, false)},
+        {"those walls looked at before every position's pushes", with(&solver::Features::frozenWallsEveryPush, true)},
         {"no searches round a pushed crate", with(&solver::Features::localPatterns, false)},
         {"feature cells from the start, hot-spot advice the other way", flipped(cycle, &solver::Features::hotSpots)},
         {"feature cells from the start, goal rooms packed by their own order the other way",
