@@ -62,15 +62,16 @@ bool PullSearch::start(const Grid& layout, std::size_t memoryBytes, std::uint64_
     return !open_.empty();
 }
 
-int PullSearch::boundOf(const Bits& crates) {
+int PullSearch::boundOf(const Bits& crates, Assignment* keep) {
     const int n = static_cast<int>(starts_.size());
     int col = 0;
     for (int w = 0; w < Words; ++w)
         for (std::uint64_t x = crates.w[w]; x != 0; x &= x - 1, ++col) {
             const int cell = 64 * w + std::countr_zero(x);
+            columnOf_[static_cast<std::size_t>(cell)] = col;
             for (int r = 0; r < n; ++r) cost_[static_cast<std::size_t>(r * n + col)] = fromStart_[r][cell];
         }
-    return minCostAssignment(cost_.data(), n, n);
+    return keep ? keep->solve(cost_.data(), n, n) : minCostAssignment(cost_.data(), n, n);
 }
 
 std::size_t PullSearch::bytes() const {
@@ -128,6 +129,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PullSearch::step(const Me
     std::array<int, BoardCells> area;
     const int areaCount = reach_.count;
     std::copy(reach_.cells.begin(), reach_.cells.begin() + areaCount, area.begin());
+    bool bounded = false;
     for (int q = 0; q < areaCount; ++q) {
         const int m = area[q];
         if (!level_.crateFloor[m] || dead_[m]) continue;
@@ -141,7 +143,13 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PullSearch::step(const Me
             const std::uint64_t childCrates = crateKey ^ level_.zCrate[c] ^ level_.zCrate[m];
             const std::uint64_t key = childCrates ^ level_.zMan[man];
             if (find(key, child, man) != None) continue;
-            const int h = boundOf(child);
+            if (!bounded) {
+                boundOf(crates, &parentBound_);
+                bounded = true;
+            }
+            std::array<std::uint16_t, MaxMatch> column{};
+            for (std::size_t r = 0; r < starts_.size(); ++r) column[r] = fromStart_[r][static_cast<std::size_t>(m)];
+            const int h = parentBound_.columnChanged(columnOf_[static_cast<std::size_t>(c)], column.data());
             if (h >= NoPath) continue;
             if (!add(Node{child, childCrates, idx, man, g, static_cast<std::uint16_t>(m), static_cast<std::uint8_t>(d)}, h))
                 return std::nullopt;

@@ -15,6 +15,7 @@
 
 #include "model/grid.h"
 #include "solver/level_analysis.h"
+#include "solver/matching.h"
 
 namespace tovrik::solver {
 
@@ -66,7 +67,8 @@ private:
         std::uint32_t node;
         bool operator<(const Open& o) const { return priority > o.priority; }  // lowest on top
     };
-    int boundOf(const Bits& crates);
+    // keep: the assignment kept, for bounds of positions one crate away
+    int boundOf(const Bits& crates, Assignment* keep = nullptr);
     // false when the memory is full
     bool add(const Node& node, int h);
     void insertKey(std::uint64_t key, std::uint32_t idx);
@@ -79,6 +81,10 @@ private:
     std::vector<std::array<std::uint16_t, BoardCells>> fromStart_;
     std::array<bool, BoardCells> dead_{};  // no start cell's crate can be pushed there
     std::vector<std::uint16_t> cost_;
+    // the expanded position's assignment, worked out for its first new
+    // child, and each child's bound from it: one crate's column changes
+    Assignment parentBound_;
+    std::array<int, BoardCells> columnOf_{};
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> table_;  // node index + 1, 0 empty
     std::vector<Open> open_;             // a heap
