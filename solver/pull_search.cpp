@@ -62,16 +62,26 @@ bool PullSearch::start(const Grid& layout, std::size_t memoryBytes, std::uint64_
     return !open_.empty();
 }
 
+// A crate's column depends on its cell alone: the kept assignment, when
+// given, starts from the one solved last in the crates that stand where
+// they stood, only the others matched again.
 int PullSearch::boundOf(const Bits& crates, Assignment* keep) {
     const int n = static_cast<int>(starts_.size());
+    std::array<int, MaxMatch> kept{};
+    const std::uint32_t old = columnStamp_;
+    if (keep) ++columnStamp_;
     int col = 0;
     for (int w = 0; w < Words; ++w)
         for (std::uint64_t x = crates.w[w]; x != 0; x &= x - 1, ++col) {
-            const int cell = 64 * w + std::countr_zero(x);
-            columnOf_[static_cast<std::size_t>(cell)] = col;
-            for (int r = 0; r < n; ++r) cost_[static_cast<std::size_t>(r * n + col)] = fromStart_[r][cell];
+            const auto cell = static_cast<std::size_t>(64 * w + std::countr_zero(x));
+            if (keep) {
+                kept[static_cast<std::size_t>(col)] = old != 0 && columnAt_[cell] == old ? columnOf_[cell] : -1;
+                columnOf_[cell] = col;
+                columnAt_[cell] = columnStamp_;
+            }
+            for (int r = 0; r < n; ++r) cost_[static_cast<std::size_t>(r * n + col)] = fromStart_[static_cast<std::size_t>(r)][cell];
         }
-    return keep ? keep->solve(cost_.data(), n, n) : minCostAssignment(cost_.data(), n, n);
+    return keep ? keep->solveFrom(cost_.data(), n, n, kept.data()) : minCostAssignment(cost_.data(), n, n);
 }
 
 std::size_t PullSearch::bytes() const {

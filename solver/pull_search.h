@@ -85,6 +85,8 @@ private:
     // child, and each child's bound from it: one crate's column changes
     Assignment parentBound_;
     std::array<int, BoardCells> columnOf_{};
+    std::array<std::uint32_t, BoardCells> columnAt_{};  // columnOf_ holds for cells of this stamp
+    std::uint32_t columnStamp_ = 0;
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> table_;  // node index + 1, 0 empty
     std::vector<Open> open_;             // a heap
