@@ -36,7 +36,7 @@ public:
     // Told of each position the search from the start expands: whether this
     // search takes a turn after it. It waits for the first positions, so
     // what the other solves quickly it still solves as quickly.
-    bool turn() { return ++seen_ > after_; }
+    bool turn() { return ++seen_ > after_ && seen_ % Every == 0; }
 
     // The position of this key and these crates, the man's area named by man.
     std::uint32_t find(std::uint64_t key, const Bits& crates, std::uint16_t man) const;
@@ -46,10 +46,12 @@ public:
 
 private:
     // Positions the search from the start expands alone, or a share of a
-    // limit on positions; after them the two take turns, one position each
-    // (on the hard generated levels one each solved as many as one in two
-    // for this search, or starting at once).
+    // limit on positions; after them this one expands one for every Every of
+    // theirs (on the hard generated levels, for as many positions in all,
+    // one in two solved as many as one each, and a level the search from
+    // the start solves alone costs it less time).
     static constexpr std::uint64_t After = 100000;
+    static constexpr std::uint64_t Every = 2;
     static constexpr std::uint64_t AfterShare = 8;  // one part in this many
     std::uint64_t after_ = After;
 
