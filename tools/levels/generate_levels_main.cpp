@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -77,6 +78,16 @@ struct Tier {
     int choices = 1;         // starts tried in each room, the hardest for the fast search kept
     int attemptsPerLevel = 60;  // rooms made at most for each candidate wanted
     double minBeyond = 0;  // pushes beyond the straight-home bound, as a share of it, at least
+    int batch = 96;        // rooms made side by side before the candidates are counted
+    std::uint64_t exactNodes = 0;  // positions the exact search may expand, when not solverNodes
+    int outlineCap = 0;  // levels of one outline (the box round the walls) in the whole set at most, 0 for any
+    // a level the exact search cannot finish is looked over by the large
+    // levels' search too: its solution stored when it has fewer pushes and
+    // walks no more, and its pushes the ones held against the bound. Such a
+    // tier leaves the improvement pass out: it brings most long-pull levels
+    // near pushing straight home, so few would be left
+    bool largeSearch = false;
+    int minFloor = 0;  // floor cells a level has at least
 };
 
 // The fast search's positions for each of the levels one room gave, and the
@@ -94,15 +105,20 @@ std::optional<std::pair<GeneratedLevel, solver::Result>> hardestOf(std::vector<G
 
 // Of the solutions at hand, each shortened by the improvement pass, the one
 // of fewest pushes, then of fewest steps, the first of equals; none longer
-// than maxSteps unless all are.
-std::string shortestOf(const Grid& layout, const std::vector<std::string>& found, int maxSteps) {
+// than maxSteps, nor walking more than maxWalk steps a push (0 for any),
+// unless all are.
+std::string shortestOf(const Grid& layout, const std::vector<std::string>& found, int maxSteps, double maxWalk = 0) {
     std::string best;
     int bestPushes = 0;
+    auto fitting = [&](std::size_t steps, int pushes) {
+        return static_cast<int>(steps) <= maxSteps &&
+               (maxWalk <= 0 || static_cast<double>(static_cast<int>(steps) - pushes) <= maxWalk * pushes);
+    };
     for (const auto& moves : found) {
         const auto better = levelgen::improvePushes(layout, moves);
         if (!better.solvedInput) continue;
-        const bool fits = static_cast<int>(better.moves.size()) <= maxSteps;
-        const bool bestFits = !best.empty() && static_cast<int>(best.size()) <= maxSteps;
+        const bool fits = fitting(better.moves.size(), better.pushesAfter);
+        const bool bestFits = !best.empty() && fitting(best.size(), bestPushes);
         if (best.empty() || (fits && !bestFits) ||
             (fits == bestFits && (better.pushesAfter < bestPushes ||
                                   (better.pushesAfter == bestPushes && better.moves.size() < best.size())))) {
@@ -115,10 +131,10 @@ std::string shortestOf(const Grid& layout, const std::vector<std::string>& found
 
 // improve: where the exact search runs out, store the fewest pushes the
 // improvement pass makes of the generator's solution and the fast search's.
-Candidate measure(GeneratedLevel g, const solver::Result& fast, std::uint64_t solverNodes, int maxSteps,
-                  std::uint64_t minFastNodes, bool improve) {
+Candidate measure(GeneratedLevel g, const solver::Result& fast, std::uint64_t exactNodes, int maxSteps,
+                  std::uint64_t minFastNodes, bool improve, double maxWalk) {
     Candidate c;
-    const solver::Limits limits{1e9, std::size_t{512} << 20, solverNodes};
+    const solver::Limits limits{1e9, std::size_t{512} << 20, exactNodes};
     // a level too easy for its tier is not worth the slower search
     const auto best = fast.verdict == solver::Verdict::Solved && fast.nodes >= minFastNodes
                           ? levelgen::scoringSearch(g.layout, solver::Mode::PushOptimal, limits)
@@ -131,7 +147,7 @@ Candidate measure(GeneratedLevel g, const solver::Result& fast, std::uint64_t so
         solves(g.layout, best.moves))
         c.moves = best.moves;
     else if (!c.optimal && improve)
-        if (auto shorter = shortestOf(g.layout, {g.moves, fast.moves}, maxSteps); !shorter.empty())
+        if (auto shorter = shortestOf(g.layout, {g.moves, fast.moves}, maxSteps, maxWalk); !shorter.empty())
             c.moves = std::move(shorter);
     c.feel = levelgen::playFeel(g.layout, c.moves);
     c.pushes = c.feel.pushes;
@@ -193,13 +209,19 @@ struct Taken {
     std::vector<Grid> layouts;
     bool checkLikeness = true;
 
-    bool admit(const Grid& g) {
+    std::map<std::pair<int, int>, int> outlines;  // levels taken of each outline
+
+    // `outlineCap` levels of one outline at most, 0 for any
+    bool admit(const Grid& g, int outlineCap = 0) {
         if (keys.count(shapeKey(g))) return false;
+        const auto outline = levelgen::outlineSize(g);
+        if (outlineCap > 0 && outlines[outline] >= outlineCap) return false;
         if (checkLikeness)
             for (const Grid& other : layouts)
                 if (levelgen::sameWalls(g, other) || levelgen::sharedFloor(g, other) >= MaxSharedFloor) return false;
         keys.insert(shapeKey(g));
         layouts.push_back(g);
+        ++outlines[outline];
         return true;
     }
 };
@@ -213,7 +235,7 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
     // half the machine at most: the others still get to work. The batch is
     // fixed, so the levels made never depend on the number of threads
     const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
-    const int batch = 96;
+    const int batch = t.batch;
     for (int first = 0; static_cast<int>(pool.size()) < wanted && first < wanted * t.attemptsPerLevel; first += batch) {
         std::vector<std::optional<Candidate>> results(static_cast<std::size_t>(batch));
         std::atomic<int> next{0};
@@ -234,16 +256,43 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                         continue;
                     }
                     const solver::Limits limits{1e9, std::size_t{512} << 20, t.solverNodes};
+                    std::erase_if(made, [&](const GeneratedLevel& g) { return g.floorCells < t.minFloor; });
+                    if (made.empty()) {
+                        ++refused[3];
+                        continue;
+                    }
                     auto hardest = hardestOf(std::move(made), limits);
                     if (!hardest || hardest->second.nodes < t.minFastNodes) {
                         ++refused[0];
                         continue;
                     }
-                    auto c = measure(std::move(hardest->first), hardest->second, t.solverNodes, t.maxSteps,
-                                     t.minFastNodes, !t.needFewest);
-                    if (t.needFewest && !c.storedFewest) {
+                    const int hardestFastPushes = hardest->second.pushes;
+                    auto c = measure(std::move(hardest->first), hardest->second,
+                                     t.exactNodes > 0 ? t.exactNodes : t.solverNodes, t.maxSteps, t.minFastNodes,
+                                     !t.needFewest && !t.largeSearch, t.maxWalk);
+                    // a level proved needs its fewest pushes stored, even where only some are asked to be
+                    if ((t.needFewest || c.optimal) && !c.storedFewest) {
                         ++refused[1];
                         continue;
+                    }
+                    // the fewest pushes any search found, held against the bound below
+                    int fewestFound = std::min(c.pushes, hardestFastPushes);
+                    if (t.largeSearch && !c.optimal) {
+                        const auto looked = levelgen::largeLevelSearch(c.level.layout, limits);
+                        // the game's own search must reach it
+                        if (looked.verdict != solver::Verdict::Solved) {
+                            ++refused[0];
+                            continue;
+                        }
+                        fewestFound = std::min(fewestFound, looked.pushes);
+                        const auto steps = static_cast<int>(looked.moves.size());
+                        if (looked.pushes < c.pushes && steps <= t.maxSteps &&
+                            steps - looked.pushes <= t.maxWalk * looked.pushes && solves(c.level.layout, looked.moves)) {
+                            c.moves = looked.moves;
+                            c.feel = levelgen::playFeel(c.level.layout, c.moves);
+                            c.pushes = c.feel.pushes;
+                            c.crateChanges = c.feel.crateSwitches;
+                        }
                     }
                     const double untouched = levelgen::untouchedFloorShare(c.level.layout, c.moves);
                     if ((t.maxWalk > 0 && static_cast<double>(c.moves.size() - static_cast<std::size_t>(c.pushes)) >
@@ -254,7 +303,7 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                         continue;
                     }
                     // nothing to find, or goals that break the mirror they were made to keep
-                    if (c.feel.beyondBound() < t.minBeyond * c.feel.bound ||
+                    if (fewestFound - c.feel.bound < t.minBeyond * c.feel.bound ||
                         (shape.mirroredGoals && !levelgen::mirroring(c.level.layout).goals)) {
                         ++refused[0];
                         continue;
@@ -277,7 +326,7 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
     std::vector<Candidate> taken;
     const std::size_t from = t.hardestFirst ? 0 : pool.size() / 3;
     for (std::size_t i = from; i < pool.size() && static_cast<int>(taken.size()) < t.count; ++i) {
-        if (!seen.admit(pool[i].level.layout)) continue;
+        if (!seen.admit(pool[i].level.layout, t.outlineCap)) continue;
         taken.push_back(pool[i]);
     }
     std::stable_sort(taken.begin(), taken.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
@@ -347,6 +396,14 @@ std::vector<Tier> shippedTiers() {
                Pillars = RoomLayout::Pillars;
     const auto One = GoalStyle::Room, Two = GoalStyle::TwoRooms, Pockets = GoalStyle::Pockets,
                Wall = GoalStyle::AlongWall;
+    // the large levels: the crates pulled out of their goal rooms one at a
+    // time into the far rooms, and some pulled again into the doors
+    auto large = [&](int w, int h, int k, RoomLayout layout, GoalStyle goals) {
+        RoomShape r = made(w, h, k, layout, goals, false, 2);
+        r.longPulls = true;
+        r.wholeBoard = w + 2 > 16 || h + 2 > 13;
+        return r;
+    };
     return {
         {10, 3, {room(5, 3, 1, false), room(5, 4, 2, false), room(6, 4, 2, true), room(6, 5, 3, false)},
          false, 10, 120, 60000, 20000, true, 5.0, 0, 0.6},
@@ -366,16 +423,15 @@ std::vector<Tier> shippedTiers() {
                  made(13, 9, 6, Doors, One, false, 2), made(14, 9, 8, Pieces, Pockets, true, 2),
                  made(12, 10, 7, Doors, Wall, false, 2), made(11, 9, 6, Corridor, Two, true, 2)},
          true, 40, 400, 200000, 2000000, true, 4.0, 300, 0.9, 0, 3, 100, 0.06},
-        {15, 2, {made(13, 10, 8, Doors, Two, true, 2), made(14, 10, 8, Pieces, One, true, 2),
-                 made(14, 9, 8, Corridor, Two, false, 2), made(13, 11, 8, Pillars, Pockets, true, 2),
-                 made(14, 11, 8, Doors, Pockets, false, 2), made(12, 11, 8, Doors, One, false, 2)},
-         true, 40, 500, 200000, 3000000, true, 4.0, 300, 0.9, 0, 3, 200, 0.06},
-        // the last levels in large rooms: halls of pillars split into rooms,
-        // rooms with doors, corridors
-        {10, 1, {made(13, 10, 8, Pillars, Two, false, 2), made(14, 9, 8, Doors, Pockets, false, 2),
-                 made(13, 9, 8, Pillars, One, true, 2), made(14, 9, 8, Corridor, Two, true, 2),
-                 made(12, 10, 8, Doors, Wall, false, 2), made(13, 10, 8, Pieces, Two, false, 2)},
-         true, 40, 700, 200000, 3000000, true, 4.0, 300, 0.9, 0, 3, 400, 0.06},
+        // rooms that use the board, their stored solutions the fewest the
+        // exact search proves or, where it cannot finish, the fewest found
+        {15, 3, {large(14, 11, 8, Doors, Two), large(16, 10, 8, Corridor, One), large(14, 12, 8, Pillars, Wall),
+                 large(15, 11, 8, Pieces, Pockets), large(16, 11, 9, Doors, One), large(13, 12, 8, Corridor, Two)},
+         true, 60, 700, 0, 500000, false, 4.0, 300, 0.9, 0, 1, 40, 0.06, 63, 200000, 5, true},
+        // the last levels fill the board: ten crates and more in rooms joined by doors and corridors
+        {10, 2, {large(18, 12, 10, Doors, One), large(17, 12, 10, Corridor, Two), large(18, 11, 11, Pillars, One),
+                 large(16, 12, 10, Doors, Wall), large(18, 12, 10, Pieces, Two), large(17, 11, 11, Doors, Pockets)},
+         true, 80, 700, 0, 500000, false, 4.0, 300, 0.9, 0, 1, 40, 0.06, 63, 200000, 5, true, 110},
     };
 }
 
@@ -405,6 +461,10 @@ int shipped(GameDir& files, const std::filesystem::path& levelFile, const std::f
         std::stable_sort(all.begin() + SortedFrom, all.end(), [](const Candidate& a, const Candidate& b) {
             return levelgen::feelScore(a.feel) < levelgen::feelScore(b.feel);
         });
+    // a level far above both neighbours in pushes moves on past the next,
+    // so no level stands out as a wall in the rise
+    for (std::size_t i = SortedFrom + 1; i + 1 < all.size(); ++i)
+        if (all[i].pushes > 1.9 * (all[i - 1].pushes + all[i + 1].pushes) / 2.0) std::swap(all[i], all[i + 1]);
     if (!writeLevelFile(files, levelFile, all)) return 1;
     std::filesystem::create_directories(solutionDir);
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -488,7 +548,8 @@ int audit(const std::filesystem::path& levelFile, const std::filesystem::path& s
 const char* const Usage =
     "usage: tovrik-generate-levels level [--seed N] [--size WxH] [--crates N] [--layout LAYOUT]\n"
     "                                    [--goals STYLE] [--mirrored | --mirrored-goals] [--beyond P]\n"
-    "                                    [--rounds N] [--difficulty D] [--tries N] [-o FILE] [--time S]\n"
+    "                                    [--rounds N] [--long-pulls] [--difficulty D] [--tries N]\n"
+    "                                    [-o FILE] [--time S]\n"
     "       tovrik-generate-levels shipped LEVELFILE SOLUTIONDIR [--tiers N] [--from-tier N]\n"
     "       tovrik-generate-levels audit LEVELFILE SOLUTIONDIR\n"
     "       tovrik-generate-levels bench LEVELFILE [COUNT]\n"
@@ -513,6 +574,10 @@ const char* const Usage =
     "  --rounds N        backward searches, each from where the last ended: deeper starts,\n"
     "                    the pushes no longer proved the fewest but shortened by the\n"
     "                    improvement pass (default 1)\n"
+    "  --long-pulls      for large rooms: the crates pulled from their goals one at a time,\n"
+    "                    each along a whole path to far floor, then in each further round\n"
+    "                    (--rounds) a third of them pulled again into the doors and\n"
+    "                    corridors the others passed; the pushes are not the fewest\n"
     "  --difficulty D    stop at the first level whose difficulty reaches D: its fewest\n"
     "                    pushes plus four for each push the crates' distances from the\n"
     "                    goals do not show (default 0: the first level made)\n"
@@ -581,6 +646,7 @@ int oneLevel(GameDir& files, const std::vector<std::string>& args) {
     commandline::valued(app, "--time", timeText);
     app.add_flag("--mirrored", shape.mirrored);
     app.add_flag("--mirrored-goals", mirroredGoals);
+    app.add_flag("--long-pulls", shape.longPulls);
     commandline::parse(app, args);
     if (app.count("--seed")) seed = static_cast<std::uint32_t>(wholeNumber(seedText, "--seed", 0, 2147483647));
     if (app.count("--crates")) shape.crates = wholeNumber(cratesText, "--crates", 1, 12);

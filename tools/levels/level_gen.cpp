@@ -7,6 +7,7 @@
 #include <set>
 
 #include "model/step_rules.h"
+#include "solver/matching.h"
 #include "tools/levels/level_metrics.h"
 #include "tools/levels/level_rooms.h"
 
@@ -267,6 +268,49 @@ bool walkTo(PlayPosition& pos, int target) {
     return true;
 }
 
+// The level as the solution plays it: the floor neither the man nor a crate
+// ever touches walled up, so the level says only what the puzzle needs (a
+// mirrored room loses a cell only with its image), and centred on the board.
+std::optional<GeneratedLevel> cutToUse(const RoomShape& shape, const Grid& room, Grid layout, GeneratedLevel level) {
+    std::array<bool, BoardCells> used{};
+    {
+        PlayPosition replay = setUpPosition(layout);
+        for (int i = 0; i < BoardCells; ++i) used[i] = layout.raw(i) == Crate || layout.raw(i) == CrateOnGoal;
+        used[replay.manCol + BoardCols * replay.manRow] = true;
+        for (char ch : level.moves) {
+            const auto dir = directionForDigit(ch);
+            if (!dir) return std::nullopt;
+            const int c = replay.manCol + dir->dc, r = replay.manRow + dir->dr;
+            const bool push = Grid::inside(c, r) && (replay.board.at(c, r) == Crate || replay.board.at(c, r) == CrateOnGoal);
+            if (!playMove(replay, ch)) return std::nullopt;
+            used[replay.manCol + BoardCols * replay.manRow] = true;
+            // a push leaves its crate one further on
+            if (push) used[(c + dir->dc) + BoardCols * (r + dir->dr)] = true;
+        }
+    }
+    if (!shape.keepAllFloor) {
+        int c0 = BoardCols, c1 = -1;
+        for (int i = 0; i < BoardCells; ++i)
+            if (room.raw(i) == tovrik::Floor) c0 = std::min(c0, i % BoardCols), c1 = std::max(c1, i % BoardCols);
+        auto image = [&](int i) { return shape.mirrored ? (c0 + c1 - i % BoardCols) + BoardCols * (i / BoardCols) : i; };
+        for (int i = 0; i < BoardCells; ++i)
+            if (layout.raw(i) == tovrik::Floor && !used[i] && !used[image(i)]) layout.raw(i) = Wall;
+    }
+    trimWalls(layout);
+    layout = centred(layout, shape.wholeBoard);
+    // the counters cover the top corners and the window cuts the bottom row
+    for (int c = 0; c < BoardCols; ++c)
+        if (layout.at(c, BoardRows - 1) > Wall) return std::nullopt;
+    for (int r : {0, 1})
+        for (int c : {0, 1, BoardCols - 2, BoardCols - 1})
+            if (layout.at(c, r) != Outside) return std::nullopt;
+    if (!solves(layout, level.moves)) return std::nullopt;
+    level.layout = layout;
+    level.floorCells = 0;
+    for (int i = 0; i < BoardCells; ++i) level.floorCells += layout.raw(i) >= tovrik::Floor;
+    return level;
+}
+
 // The level whose start is position `chosen` of the backward search: the man
 // placed, the pulls read back as pushes, and the floor they never touch walled up.
 std::optional<GeneratedLevel> realise(std::mt19937& rng, const RoomShape& shape, const Grid& room, const Cells& f,
@@ -301,9 +345,6 @@ std::optional<GeneratedLevel> realise(std::mt19937& rng, const RoomShape& shape,
     level.boundGap = back.states.depth[chosen] - matchedPushes(distances, start, k);
     level.fewest = shape.rounds <= 1;
     PlayPosition pos = setUpPosition(layout);
-    std::array<bool, BoardCells> used{};
-    used[man] = true;
-    for (int j = 0; j < k; ++j) used[start[j]] = true;
     int lastCrate = -1;
     for (std::uint32_t i = chosen; back.states.depth[i] > 0; i = back.states.parent[i]) {
         const int m = back.states.moveCell[i], d = back.states.moveDir[i];
@@ -313,41 +354,233 @@ std::optional<GeneratedLevel> realise(std::mt19937& rng, const RoomShape& shape,
         ++level.pushes;
         if (m != lastCrate) ++level.crateChanges;
         lastCrate = f.next[m][d];
-        used[f.next[m][d]] = true;
     }
     if (!isSolved(pos.board, pos.goalCount)) return std::nullopt;
     level.moves = pos.moveHistory;
-
-    // cells the solution never touches become walls, so the level says only
-    // what the puzzle needs
-    {
-        PlayPosition replay = setUpPosition(layout);
-        used[replay.manCol + BoardCols * replay.manRow] = true;
-        for (char ch : level.moves) {
-            playMove(replay, ch);
-            used[replay.manCol + BoardCols * replay.manRow] = true;
-        }
-    }
-    if (!shape.keepAllFloor) {
-        // a mirrored room loses a cell only with its image, so it stays mirrored
-        int c0 = BoardCols, c1 = -1;
-        for (int i = 0; i < BoardCells; ++i)
-            if (room.raw(i) == tovrik::Floor) c0 = std::min(c0, i % BoardCols), c1 = std::max(c1, i % BoardCols);
-        auto image = [&](int i) { return shape.mirrored ? (c0 + c1 - i % BoardCols) + BoardCols * (i / BoardCols) : i; };
-        for (int i = 0; i < BoardCells; ++i)
-            if (layout.raw(i) == tovrik::Floor && !used[i] && !used[image(i)])
-                layout.raw(i) = Wall;
-    }
-    trimWalls(layout);
-    layout = centred(layout, shape.wholeBoard);
-
-    if (!solves(layout, level.moves)) return std::nullopt;
-    level.layout = layout;
-    level.floorCells = 0;
-    for (int i = 0; i < BoardCells; ++i) level.floorCells += layout.raw(i) >= tovrik::Floor;
-    return level;
+    return cutToUse(shape, room, layout, std::move(level));
 }
 
+
+// One pull: the crate at `from` comes one cell towards the man, who stood
+// beside it on the side `dir` and steps back one cell further.
+struct Pull {
+    int from;
+    int dir;
+};
+
+// The long pulls of a large level: every crate in turn, the one the man
+// reaches first, pulled along a path of its own from its goal to far floor;
+// then, round by round, some of them pulled again into the cells the crates
+// passed through most, where they stand in the others' way. Read back, the
+// pulls are a solution; up to `choices` starts in one room.
+std::vector<GeneratedLevel> pulledApart(std::mt19937& rng, const RoomShape& shape, const Grid& room,
+                                        const Grid& withGoals, const std::vector<int>& floors, int choices) {
+    const int k = shape.crates;
+    const Cells f(withGoals);
+    const auto distances = pushDistances(withGoals);
+    // pushes from each cell to the nearest goal
+    std::array<int, BoardCells> home{};
+    for (int i = 0; i < BoardCells; ++i) {
+        int best = solver::NoPath;
+        for (const auto& d : distances) best = std::min<int>(best, d[static_cast<std::size_t>(i)]);
+        home[i] = best;
+    }
+    auto rnd = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+
+    std::array<bool, BoardCells> occupied{};
+    // the man's area from a cell, crates in the way; its first cell and, when
+    // asked, each cell's walk from the start
+    std::array<int, BoardCells> walk{};
+    auto area = [&](int from, bool withWalk) {
+        std::array<bool, BoardCells> seen{};
+        std::array<int, BoardCells> queue{};
+        int n = 0, least = from;
+        queue[n++] = from;
+        seen[from] = true;
+        if (withWalk) walk.fill(-1), walk[from] = 0;
+        for (int q = 0; q < n; ++q)
+            for (int d = 0; d < 4; ++d) {
+                const int c = f.next[queue[q]][d];
+                if (c < 0 || !f.open[c] || occupied[c] || seen[c]) continue;
+                seen[c] = true;
+                queue[n++] = c;
+                least = std::min(least, c);
+                if (withWalk) walk[c] = walk[queue[q]] + 1;
+            }
+        return std::pair{least, seen};
+    };
+
+    std::vector<GeneratedLevel> made;
+    std::set<std::vector<int>> crateSets;
+    for (int choice = 0; choice < std::max(1, choices) * 3 && static_cast<int>(made.size()) < std::max(1, choices);
+         ++choice) {
+        std::vector<int> crate(floors.begin(), floors.begin() + k);
+        occupied.fill(false);
+        for (int c : crate) occupied[c] = true;
+        // the man starts in the largest area the crates on their goals leave
+        std::vector<int> manCells;
+        std::array<bool, BoardCells> inArea{};
+        for (int c : floors) {
+            if (occupied[c] || inArea[c]) continue;
+            const auto seen = area(c, false).second;
+            std::vector<int> cells;
+            for (int i = 0; i < BoardCells; ++i)
+                if (seen[i]) inArea[i] = true, cells.push_back(i);
+            if (cells.size() > manCells.size()) manCells = cells;
+        }
+        std::erase_if(manCells, [&](int c) { return f.goal[c]; });
+        if (manCells.empty()) return made;
+        int man = manCells[static_cast<std::size_t>(rnd(static_cast<int>(manCells.size())))];
+        std::vector<Pull> pulls;
+        std::array<int, BoardCells> traffic{};
+        // the pieces the crates cut the free floor into
+        auto pieces = [&] {
+            std::array<bool, BoardCells> seen{};
+            int n = 0;
+            for (int c = 0; c < BoardCells; ++c) {
+                if (!f.open[c] || occupied[c] || seen[c]) continue;
+                ++n;
+                const auto piece = area(c, false).second;
+                for (int i = 0; i < BoardCells; ++i) seen[i] = seen[i] || piece[i];
+            }
+            return n;
+        };
+
+        // pulls crate j along one path; `far` picks the end farthest from the
+        // goals, otherwise the busiest cell. False when it cannot move
+        auto run = [&](int j, bool far) {
+            struct Node {
+                int crate, man, parent, dir;
+            };
+            std::vector<Node> nodes{{crate[static_cast<std::size_t>(j)], man, -1, -1}};
+            std::vector<bool> met(static_cast<std::size_t>(BoardCells * BoardCells), false);
+            occupied[crate[static_cast<std::size_t>(j)]] = false;
+            auto key = [&](int c, int m) {
+                occupied[c] = true;
+                const int least = area(m, false).first;
+                occupied[c] = false;
+                return static_cast<std::size_t>(c * BoardCells + least);
+            };
+            met[key(nodes[0].crate, man)] = true;
+            for (std::size_t q = 0; q < nodes.size(); ++q) {
+                const Node node = nodes[q];
+                occupied[node.crate] = true;
+                const auto reach = area(node.man, false).second;
+                occupied[node.crate] = false;
+                for (int d = 0; d < 4; ++d) {
+                    const int a = f.next[node.crate][d];
+                    if (a < 0 || !f.open[a] || occupied[a] || !reach[a]) continue;
+                    const int b = f.next[a][d];
+                    if (b < 0 || !f.open[b] || occupied[b]) continue;
+                    const std::size_t id = key(a, b);
+                    if (met[id]) continue;
+                    met[id] = true;
+                    nodes.push_back({a, b, static_cast<int>(q), d});
+                }
+            }
+            std::vector<std::pair<int, int>> ends;  // score, node
+            for (std::size_t q = 1; q < nodes.size(); ++q) {
+                const int c = nodes[q].crate;
+                if (f.goal[c] || home[c] >= solver::NoPath) continue;
+                ends.emplace_back(far ? 4 * home[c] + rnd(24) : 8 * traffic[c] + rnd(8), static_cast<int>(q));
+            }
+            std::stable_sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            // a crate taken far away leaves the floor in one piece, so the
+            // man can still get to the others; one pulled into the way need not
+            occupied[nodes[0].crate] = true;
+            const int piecesBefore = pieces();
+            occupied[nodes[0].crate] = false;
+            int pick = -1;
+            for (const auto& [score, q] : ends) {
+                const Node& n = nodes[static_cast<std::size_t>(q)];
+                occupied[n.crate] = true;
+                const bool whole = !far || pieces() <= piecesBefore;
+                occupied[n.crate] = false;
+                if (whole) {
+                    pick = q;
+                    break;
+                }
+            }
+            if (pick < 0) {
+                occupied[crate[static_cast<std::size_t>(j)]] = true;
+                return false;
+            }
+            std::vector<Pull> path;
+            for (int q = pick; nodes[static_cast<std::size_t>(q)].parent >= 0; q = nodes[static_cast<std::size_t>(q)].parent) {
+                const Node& n = nodes[static_cast<std::size_t>(q)];
+                path.push_back({nodes[static_cast<std::size_t>(n.parent)].crate, n.dir});
+                ++traffic[n.crate];
+            }
+            pulls.insert(pulls.end(), path.rbegin(), path.rend());
+            crate[static_cast<std::size_t>(j)] = nodes[static_cast<std::size_t>(pick)].crate;
+            man = nodes[static_cast<std::size_t>(pick)].man;
+            occupied[crate[static_cast<std::size_t>(j)]] = true;
+            return true;
+        };
+        // the crates in the order the man reaches them, the nearest first
+        auto byWalk = [&](std::vector<int> which) {
+            area(man, true);
+            auto reachIn = [&](int j) {
+                int least = 1 << 20;
+                for (int d = 0; d < 4; ++d) {
+                    const int c = f.next[crate[static_cast<std::size_t>(j)]][d];
+                    if (c >= 0 && walk[c] >= 0) least = std::min(least, walk[c]);
+                }
+                return least;
+            };
+            std::stable_sort(which.begin(), which.end(), [&](int a, int b) { return reachIn(a) < reachIn(b); });
+            return which;
+        };
+        std::vector<int> waiting(static_cast<std::size_t>(k));
+        for (int j = 0; j < k; ++j) waiting[static_cast<std::size_t>(j)] = j;
+        bool stuck = false;
+        while (!waiting.empty() && !stuck) {
+            stuck = true;
+            for (int j : byWalk(waiting))
+                if (run(j, true)) {
+                    std::erase(waiting, j);
+                    stuck = false;
+                    break;
+                }
+        }
+        if (stuck) continue;
+        for (int round = 1; round < shape.rounds; ++round) {
+            std::vector<int> some(static_cast<std::size_t>(k));
+            for (int j = 0; j < k; ++j) some[static_cast<std::size_t>(j)] = j;
+            std::shuffle(some.begin(), some.end(), rng);
+            some.resize(static_cast<std::size_t>(std::max(1, k / 3)));
+            for (int j : byWalk(some)) run(j, false);
+        }
+        if (!crateSets.insert(std::vector<int>(crate.begin(), crate.end())).second) continue;
+
+        // the man starts where the last pull left him
+        Grid layout = room;
+        for (int i = 0; i < BoardCells; ++i)
+            if (f.goal[i]) layout.raw(i) = Goal;
+        for (int c : crate) layout.raw(c) = f.goal[c] ? CrateOnGoal : Crate;
+        if (layout.raw(man) != tovrik::Floor && layout.raw(man) != Goal) continue;
+        layout.raw(man) = ManStart;
+        GeneratedLevel level;
+        level.crates = k;
+        level.pushes = static_cast<int>(pulls.size());
+        std::vector<std::uint16_t> start(crate.begin(), crate.end());
+        std::sort(start.begin(), start.end());
+        level.boundGap = level.pushes - matchedPushes(distances, start.data(), k);
+        PlayPosition pos = setUpPosition(layout);
+        bool played = true;
+        int lastCrate = -1;
+        for (auto p = pulls.rbegin(); p != pulls.rend() && played; ++p) {
+            const int to = f.next[p->from][p->dir];
+            played = walkTo(pos, f.next[to][p->dir]) && playMove(pos, Directions[(p->dir + 2) % 4].digit);
+            if (to != lastCrate) ++level.crateChanges;
+            lastCrate = p->from;
+        }
+        if (!played || !isSolved(pos.board, pos.goalCount)) continue;
+        level.moves = pos.moveHistory;
+        if (auto cut = cutToUse(shape, room, layout, std::move(level))) made.push_back(std::move(*cut));
+    }
+    return made;
+}
 }  // namespace
 
 std::vector<GeneratedLevel> generateLevels(std::mt19937& rng, const RoomShape& shape, std::size_t stateLimit,
@@ -374,6 +607,7 @@ std::vector<GeneratedLevel> generateLevels(std::mt19937& rng, const RoomShape& s
         s[i] = static_cast<std::uint16_t>(floors[static_cast<std::size_t>(i)]);
     }
     sortCrates(s.data(), k);
+    if (shape.longPulls) return pulledApart(rng, shape, *room, withGoals, floors, choices);
     const Cells f(withGoals);
     Search back(f, Way::Pull, k);
 

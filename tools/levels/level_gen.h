@@ -48,6 +48,12 @@ struct RoomShape {
     // a start is taken only when its fewest pushes exceed the straight-home
     // bound by this share of that bound at least: something to find
     double minBeyond = 0;
+    // the crates pulled away from their goals one at a time, each along a
+    // whole path to far floor, then in each further round a third of them
+    // pulled again into the cells the others passed through most (doors,
+    // corridors), instead of the search over every pull of every crate: what
+    // reaches the far rooms of a large level. The solution is not the fewest
+    bool longPulls = false;
 };
 
 struct GeneratedLevel {

@@ -148,6 +148,12 @@ std::optional<Grid> buildRoom(std::mt19937& rng, const RoomShape& shape) {
                     broke = true;
                 }
         }
+    // a large level reaching the top rows keeps clear of the corners, where
+    // the counters stand
+    if (shape.longPulls && wholeBoard)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (row0 + y <= 2 && (col0 + x <= 2 || col0 + x >= BoardCols - 3)) inner(x, y) = true;
     // dead ends only hold the man: fill them in
     for (bool changed = true; changed;) {
         changed = false;

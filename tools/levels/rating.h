@@ -43,6 +43,22 @@ consteval bool ratingNamesEveryRefinement() {
 }
 static_assert(ratingNamesEveryRefinement());
 
+// A large level the exact search cannot finish is looked over by the fast
+// search with the refinements made for large rooms, frozen as well: the
+// fewest pushes it finds tell whether the level has something to find.
+inline constexpr solver::Features FrozenLargeRating = [] {
+    solver::Features f = FrozenRating;
+    f.featureSpace = true;
+    f.keepLearned = true;
+    f.largeCorrals = true;
+    return f;
+}();
+
+inline solver::Result largeLevelSearch(const Grid& layout, solver::Limits limits) {
+    limits.features = FrozenLargeRating;
+    return solver::solve(layout, solver::Mode::Fast, limits);
+}
+
 // The generator and the checks on the shipped set both rate through here,
 // so both measure with the same search.
 inline solver::Result scoringSearch(const Grid& layout, solver::Mode mode, solver::Limits limits) {
