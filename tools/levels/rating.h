@@ -46,6 +46,8 @@ static_assert(ratingNamesEveryRefinement());
 // A large level the exact search cannot finish is looked over by the fast
 // search with the refinements made for large rooms, frozen as well: the
 // fewest pushes it finds tell whether the level has something to find.
+// The refinements it turns on must keep what they do: new behaviour in them
+// goes behind a new refinement, off here and above.
 inline constexpr solver::Features FrozenLargeRating = [] {
     solver::Features f = FrozenRating;
     f.featureSpace = true;
