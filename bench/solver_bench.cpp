@@ -234,6 +234,8 @@ int main(int argc, char** argv) {
         else if (a == "--with=roomplan") limits.features.roomPlan = true;
         else if (a == "--without=leadingcell") limits.features.leadingCell = false;
         else if (a == "--with=leadingcell") limits.features.leadingCell = true;
+        else if (a == "--without=boundpeek") limits.features.boundPeek = false;
+        else if (a == "--with=boundpeek") limits.features.boundPeek = true;
         else if (a.starts_with("--memory="))
             limits.memoryBytes = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));
         else if (a.starts_with("--nodes=")) limits.nodes = std::stoull(a.substr(8));

@@ -104,6 +104,10 @@ constexpr std::uint64_t BoundFirst = 600000;
 // feature cells take over: every level it solves within them it solves
 // exactly as before.
 constexpr std::uint64_t BoundFirstBeforeCells = 1000000;
+// With the short look, counted from the start: the plain search's first
+// positions and as many again on the bound; the longer stages that follow
+// count from there.
+constexpr std::uint64_t BoundPeek = 2 * PlainFirst;
 // the search from the goals gets at most one part in this many of the memory
 constexpr std::size_t PullShare = 4;
 
@@ -152,7 +156,12 @@ Result searchAll(const Grid& layout, Mode mode, const Limits& limits, Workspace&
     };
     if (mode == Mode::Fast && limits.features.plainFirst && plain != limits.features) {
         const bool cellsNext = limits.features.featureSpace && bound != plain;
-        if (stage(plain, cellsNext ? PlainFirstBeforeCells : PlainFirst, 0.25)) {
+        if (cellsNext && limits.features.boundPeek) {
+            if (stage(plain, PlainFirst, 0.25) && stage(bound, BoundPeek, 0.3) &&
+                stage(plain, BoundPeek + PlainFirstBeforeCells, 0.4) &&
+                stage(bound, BoundPeek + BoundFirstBeforeCells, 0.55))
+                stage(limits.features, 0, 1.0);
+        } else if (stage(plain, cellsNext ? PlainFirstBeforeCells : PlainFirst, 0.25)) {
             if (cellsNext) {
                 if (stage(bound, BoundFirstBeforeCells, 0.5)) stage(limits.features, 0, 1.0);
             } else {

@@ -93,6 +93,11 @@ struct Features {
     // fast mode, with featureSpace: every other position is taken from the
     // cell furthest on rather than from the one whose turn it is
     bool leadingCell = false;
+    // fast mode, with featureSpace and plainFirst: the search on the bound
+    // has a short look between the plain search's first positions and its
+    // longer share, so a level the bound solves at once waits for no long
+    // plain search
+    bool boundPeek = true;
     static constexpr Features classic() {
         return {.tunnels = false,
                 .goalRooms = false,
@@ -113,7 +118,8 @@ struct Features {
 
                 .hotSpots = false,
                 .roomPlan = false,
-                .leadingCell = false};
+                .leadingCell = false,
+                .boundPeek = false};
     }
     bool operator==(const Features&) const = default;
 };

@@ -225,6 +225,7 @@ TEST(Solver, HardCornerCases) {
          flipped(cycle, &solver::Features::roomPlan)},
         {"feature cells from the start, the leading cell the other way",
          flipped(cycle, &solver::Features::leadingCell)},
+        {"no short look of the search on the bound", with(&solver::Features::boundPeek, false)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,13 +32,14 @@ inline constexpr solver::Features FrozenRating{
     .hotSpots = false,
     .roomPlan = false,
     .leadingCell = false,
+    .boundPeek = false,
 };
 
 consteval bool ratingNamesEveryRefinement() {
     [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst,
                                   keepLearned, roomEntrances, largeCorrals, frozenBlocks, frozenGoalWalls,
                                   pullSearch, frozenWallsEveryPush, localPatterns, hotSpots, roomPlan,
-                                  leadingCell] = FrozenRating;
+                                  leadingCell, boundPeek] = FrozenRating;
     return true;
 }
 static_assert(ratingNamesEveryRefinement());
