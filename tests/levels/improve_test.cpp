@@ -9,24 +9,14 @@
 
 #include "model/step_rules.h"
 #include "solver/solver.h"
+#include "text_level.h"
 #include "tools/levels/improve.h"
-#include "tools/levels/notation.h"
 
 using namespace tovrik;
 using namespace tovrik::levelgen;
+using namespace tovrik::testlevels;
 
 namespace {
-
-Grid level(const std::string& text) {
-    const auto c = notation::parseCollection(text);
-    EXPECT_EQ(c.levels.size(), 1u);
-    const auto g = notation::toGrid(c.levels.front());
-    EXPECT_TRUE(g.grid.has_value()) << g.reason;
-    return g.grid.value_or(Grid{});
-}
-
-// Move digits: 7 left, 8 up, 9 right, 0 down.
-constexpr char L = '7', U = '8', R = '9', D = '0';
 
 int pushesOf(const Grid& layout, const std::string& moves) {
     PlayPosition pos = setUpPosition(layout);

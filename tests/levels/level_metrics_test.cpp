@@ -5,26 +5,12 @@
 
 #include <string>
 
+#include "text_level.h"
 #include "tools/levels/level_metrics.h"
-#include "tools/levels/notation.h"
 
 using namespace tovrik;
 using namespace tovrik::levelgen;
-
-namespace {
-
-Grid level(const std::string& text) {
-    const auto c = notation::parseCollection(text);
-    EXPECT_EQ(c.levels.size(), 1u);
-    const auto g = notation::toGrid(c.levels.front());
-    EXPECT_TRUE(g.grid.has_value()) << g.reason;
-    return g.grid.value_or(Grid{});
-}
-
-// Move digits: 7 left, 8 up, 9 right, 0 down.
-constexpr char L = '7', U = '8', R = '9', D = '0';
-
-}  // namespace
+using namespace tovrik::testlevels;
 
 TEST(LevelMetrics, WhatASolutionAsksBeyondPushingStraightHome) {
     // one crate two pushes left and one up from its goal
