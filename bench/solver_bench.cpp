@@ -18,7 +18,9 @@
 // search from the goals meeting the one from the start, --with=hotspots,
 // --with=roomplan and --with=leadingcell those refinements of the feature
 // cells, --with=blocks the freeze of a whole block, --with=everypush the
-// walls of crates frozen on goals before every position's pushes; --nodes=N stops each
+// walls of crates frozen on goals before every position's pushes,
+// --with=pullfreeze and --with=pullpatterns the search from the goals' own
+// freeze and learned patterns; --nodes=N stops each
 // search after N positions, --memory=MB sets its memory.
 //
 // A file LEVELFILE with ".certificates" for ".tvk" holds a known solution
@@ -236,6 +238,10 @@ int main(int argc, char** argv) {
         else if (a == "--with=leadingcell") limits.features.leadingCell = true;
         else if (a == "--without=boundpeek") limits.features.boundPeek = false;
         else if (a == "--with=boundpeek") limits.features.boundPeek = true;
+        else if (a == "--without=pullfreeze") limits.features.pullFreeze = false;
+        else if (a == "--with=pullfreeze") limits.features.pullFreeze = true;
+        else if (a == "--without=pullpatterns") limits.features.pullPatterns = false;
+        else if (a == "--with=pullpatterns") limits.features.pullPatterns = true;
         else if (a.starts_with("--memory="))
             limits.memoryBytes = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));
         else if (a.starts_with("--nodes=")) limits.nodes = std::stoull(a.substr(8));

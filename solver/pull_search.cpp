@@ -1,6 +1,8 @@
 #include "solver/pull_search.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 
 #include "solver/matching.h"
 #include "solver/positions.h"
@@ -12,15 +14,33 @@ namespace {
 // The same lean on the bound as the search from the start.
 int priority(int g, int h) { return 5 * h + 4 * g; }
 
+// The searches round a pulled crate: crates at most, positions each, and
+// their positions for each of this search's own at most.
+constexpr int LocalCrates = 5;
+constexpr int LocalRings = 4;  // cells away along the board's lines at most
+constexpr std::size_t LocalBudget = 5000;
+constexpr std::uint64_t LocalSpendPerPosition = 8;
+constexpr std::size_t LocalCacheSize = std::size_t{1} << 14;
+constexpr std::size_t MaxPatterns = std::size_t{1} << 15;
+
 }  // namespace
 
-bool PullSearch::start(const Grid& layout, std::size_t memoryBytes, std::uint64_t nodes) {
+bool PullSearch::start(const Grid& layout, std::size_t memoryBytes, std::uint64_t nodes, const Features& features) {
     memoryBytes_ = memoryBytes;
     after_ = nodes != 0 ? std::min(After, nodes / AfterShare) : After;
     if (!level_.analyse(layout, false) || !level_.exact) return false;
     for (int i = 0; i < BoardCells; ++i) {
         const auto v = layout.raw(i);
-        if (v == Crate || v == CrateOnGoal) starts_.push_back(i);
+        if (v == Crate || v == CrateOnGoal) {
+            starts_.push_back(i);
+            startBits_.set(i);
+        }
+    }
+    freeze_ = features.pullFreeze && level_.freezeSound;
+    learn_ = features.pullPatterns;
+    if (learn_) {
+        subTable_.assign(std::bit_ceil(2 * LocalBudget), 0);
+        localCache_.assign(LocalCacheSize, 0);
     }
     // A pulled crate must still be able to go back to a cell a crate starts
     // on: the pushes of a lone crate from each of those cells, forwards.
@@ -135,6 +155,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PullSearch::step(const Me
     const Bits crates = nodes_[idx].crates;
     const std::uint64_t crateKey = nodes_[idx].crateKey;
     const auto g = static_cast<std::uint16_t>(nodes_[idx].g + 1);
+    ++expanded_;
+    if (learn_ && learnedLate(idx)) return std::nullopt;
     reach_.flood(level_, crates, nodes_[idx].man);
     std::array<int, BoardCells> area;
     const int areaCount = reach_.count;
@@ -161,6 +183,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PullSearch::step(const Me
             for (std::size_t r = 0; r < starts_.size(); ++r) column[r] = fromStart_[r][static_cast<std::size_t>(m)];
             const int h = parentBound_.columnChanged(columnOf_[static_cast<std::size_t>(c)], column.data());
             if (h >= NoPath) continue;
+            if (freeze_ && frozenOffStart(child, m)) continue;
+            if (learn_ && (patternDead(child, m, man) || localDead(child, m, away))) continue;
             if (!add(Node{child, childCrates, idx, man, g, static_cast<std::uint16_t>(m), static_cast<std::uint8_t>(d)}, h))
                 return std::nullopt;
             const std::uint32_t known = meets(key, childCrates, child, man);
@@ -168,6 +192,193 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PullSearch::step(const Me
         }
     }
     return std::nullopt;
+}
+
+// A crate moves only by a pull, the man stepping back from it along a
+// line: the two cells on that side of it must be free. Crates each of which
+// has a wall or another of them on one of the two cells of every side are
+// stuck together for good; any stuck set the pull onto m made holds m.
+bool PullSearch::frozenOffStart(const Bits& crates, int m) const {
+    std::array<int, BoardCells> group;
+    int count = 0;
+    Bits stuck;
+    group[static_cast<std::size_t>(count++)] = m;
+    stuck.set(m);
+    for (int i = 0; i < count; ++i)
+        for (int d = 0; d < 4; ++d)
+            for (int n = level_.next[group[static_cast<std::size_t>(i)]][d], k = 0; k < 2 && n >= 0 && level_.walkable[n];
+                 ++k, n = level_.next[n][d])
+                if (crates.test(n) && !stuck.test(n)) {
+                    stuck.set(n);
+                    group[static_cast<std::size_t>(count++)] = n;
+                }
+    auto free = [&](int x) { return x >= 0 && level_.walkable[x] && !stuck.test(x); };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int i = 0; i < count; ++i) {
+            const int x = group[static_cast<std::size_t>(i)];
+            if (!stuck.test(x)) continue;
+            for (int d = 0; d < 4; ++d) {
+                const int n = level_.next[x][d];
+                if (free(n) && free(level_.next[n][d])) {
+                    if (x == m) return false;
+                    stuck.reset(x);
+                    changed = true;
+                    break;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const int x = group[static_cast<std::size_t>(i)];
+        if (stuck.test(x) && !startBits_.test(x)) return true;
+    }
+    return false;
+}
+
+bool PullSearch::onStarts(const Bits& crates) const {
+    for (int w = 0; w < Words; ++w)
+        if (crates.w[static_cast<std::size_t>(w)] & ~startBits_.w[static_cast<std::size_t>(w)]) return false;
+    return true;
+}
+
+// Only the patterns with the crate just pulled: had one without it matched,
+// the position before the pull would have matched it too.
+bool PullSearch::patternDead(const Bits& crates, int moved, int man) const {
+    for (const std::uint32_t id : patternsAt_[static_cast<std::size_t>(moved)]) {
+        const Pattern& p = patterns_[id];
+        if (!p.man.test(man)) continue;
+        bool all = true;
+        for (int w = 0; w < Words && all; ++w)
+            all = (p.crates.w[static_cast<std::size_t>(w)] & ~crates.w[static_cast<std::size_t>(w)]) == 0;
+        if (all) return true;
+    }
+    return false;
+}
+
+// The patterns learned since the position was stored: those before were
+// tried on it when it was made.
+bool PullSearch::learnedLate(std::uint32_t idx) const {
+    const Node& node = nodes_[idx];
+    const auto from = std::ranges::upper_bound(learnedAt_, idx) - learnedAt_.begin();
+    for (auto id = static_cast<std::size_t>(from); id < patterns_.size(); ++id) {
+        const Pattern& p = patterns_[id];
+        if (!p.man.test(node.man)) continue;
+        bool all = true;
+        for (int w = 0; w < Words && all; ++w)
+            all = (p.crates.w[static_cast<std::size_t>(w)] & ~node.crates.w[static_cast<std::size_t>(w)]) == 0;
+        if (all) return true;
+    }
+    return false;
+}
+
+bool PullSearch::localDead(const Bits& crates, int m, int man) {
+    if (subSpent_ > LocalSpendPerPosition * expanded_) return false;
+    std::array<int, LocalCrates> near;
+    int count = 0;
+    near[static_cast<std::size_t>(count++)] = m;
+    Bits group;
+    group.set(m);
+    // the nearest crates, ring by ring: the crates that wedge a pulled one
+    // need not touch it
+    const int mc = m % BoardCols, mr = m / BoardCols;
+    for (int ring = 1; ring <= LocalRings && count < LocalCrates; ++ring)
+        for (int dr = -ring; dr <= ring && count < LocalCrates; ++dr)
+            for (const int dc : {ring - std::abs(dr), std::abs(dr) - ring}) {
+                const int col = mc + dc, row = mr + dr;
+                if (!Grid::inside(col, row) || count == LocalCrates) continue;
+                const int n = col + BoardCols * row;
+                if (!crates.test(n) || group.test(n)) continue;
+                group.set(n);
+                near[static_cast<std::size_t>(count++)] = n;
+            }
+    if (count < 2 || onStarts(group)) return false;
+    // keyed by the man's own cell: the same group is met again by the same pull
+    std::uint64_t key = level_.zMan[man] | 1;
+    for (int i = 0; i < count; ++i) key ^= level_.zCrate[static_cast<std::size_t>(near[static_cast<std::size_t>(i)])];
+    std::uint64_t& known = localCache_[key & (LocalCacheSize - 1)];
+    if (known == key) return false;
+    const bool dead = subSearchFails(group, man);
+    subSpent_ += sub_.size();
+    if (!dead) {
+        known = key;
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int x = near[static_cast<std::size_t>(i)];
+        if (x == m) continue;
+        Bits fewer = group;
+        fewer.reset(x);
+        const bool still = subSearchFails(fewer, man);
+        subSpent_ += sub_.size();
+        if (still) group = fewer;
+    }
+    learnPattern(group, man);
+    return true;
+}
+
+// The crates alone on the board, pulled every way the man can until each
+// stands on a start cell or the positions run out.
+bool PullSearch::subSearchFails(const Bits& start, int man) {
+    const std::size_t mask = subTable_.size() - 1;
+    std::fill(subTable_.begin(), subTable_.end(), 0u);
+    sub_.clear();
+    subStack_.clear();
+    auto keyOf = [&](const Bits& b, int at) {
+        std::uint64_t k = static_cast<std::uint64_t>(at) * 0x9e3779b97f4a7c15ull;
+        for (auto w : b.w) k = (k ^ w) * 0xff51afd7ed558ccdull;
+        return k ^ (k >> 31);
+    };
+    auto add = [&](const Bits& b, int at) {
+        for (std::size_t h = keyOf(b, at) & mask;; h = (h + 1) & mask) {
+            const std::uint32_t v = subTable_[h];
+            if (v == 0) {
+                sub_.push_back(SubNode{b, static_cast<std::uint16_t>(at)});
+                subTable_[h] = static_cast<std::uint32_t>(sub_.size());
+                subStack_.push_back(static_cast<std::uint32_t>(sub_.size() - 1));
+                return;
+            }
+            if (sub_[v - 1].man == at && sub_[v - 1].crates == b) return;
+        }
+    };
+    add(start, level_.topLeftOf(start, man));
+    std::array<int, BoardCells> area;
+    while (!subStack_.empty()) {
+        const SubNode node = sub_[subStack_.back()];
+        subStack_.pop_back();
+        reach_.flood(level_, node.crates, node.man);
+        const int areaCount = reach_.count;
+        std::copy(reach_.cells.begin(), reach_.cells.begin() + areaCount, area.begin());
+        for (int q = 0; q < areaCount; ++q) {
+            const int m = area[static_cast<std::size_t>(q)];
+            if (!level_.crateFloor[m] || dead_[m]) continue;
+            for (int d = 0; d < 4; ++d) {
+                const int c = level_.next[m][d], away = level_.next[m][(d + 2) % 4];
+                if (c < 0 || away < 0 || !node.crates.test(c) || !level_.walkable[away] || node.crates.test(away)) continue;
+                Bits child = node.crates;
+                child.reset(c);
+                child.set(m);
+                if (freeze_ && frozenOffStart(child, m)) continue;
+                if (onStarts(child)) return false;
+                if (sub_.size() >= LocalBudget) return false;
+                add(child, level_.topLeftOf(child, away));
+            }
+        }
+    }
+    return true;
+}
+
+void PullSearch::learnPattern(const Bits& crates, int man) {
+    if (patterns_.size() >= MaxPatterns) return;
+    reach_.flood(level_, crates, man);
+    Pattern p{crates, {}};
+    for (int i = 0; i < reach_.count; ++i) p.man.set(reach_.cells[static_cast<std::size_t>(i)]);
+    const auto id = static_cast<std::uint32_t>(patterns_.size());
+    patterns_.push_back(p);
+    learnedAt_.push_back(static_cast<std::uint32_t>(nodes_.size()));
+    for (int w = 0; w < Words; ++w)
+        for (std::uint64_t x = crates.w[static_cast<std::size_t>(w)]; x != 0; x &= x - 1)
+            patternsAt_[static_cast<std::size_t>(64 * w + std::countr_zero(x))].push_back(id);
 }
 
 std::vector<std::pair<int, int>> PullSearch::pushesToGoals(std::uint32_t idx) const {

@@ -16,6 +16,7 @@
 #include "model/grid.h"
 #include "solver/level_analysis.h"
 #include "solver/matching.h"
+#include "solver/solver.h"
 
 namespace tovrik::solver {
 
@@ -23,8 +24,9 @@ class PullSearch {
 public:
     // false when there is nothing to search from the goals: not one crate
     // for every goal, or no solved board the man can stand on. nodes: the
-    // searches' limit on positions, 0 for none
-    bool start(const Grid& layout, std::size_t memoryBytes, std::uint64_t nodes);
+    // searches' limit on positions, 0 for none; features: which of this
+    // search's own deadlock checks are on
+    bool start(const Grid& layout, std::size_t memoryBytes, std::uint64_t nodes, const Features& features = {});
 
     // Takes the most promising open position and makes each pull from it.
     // meets(key, crateKey, crates, man) says whether the other search knows
@@ -75,6 +77,18 @@ private:
     bool add(const Node& node, int h);
     void insertKey(std::uint64_t key, std::uint32_t idx);
     std::size_t bytes() const;
+    // After a pull onto m: whether the crate there is stuck for good with
+    // others, one of them off the cells the crates start on.
+    bool frozenOffStart(const Bits& crates, int m) const;
+    // After a pull onto m, the man on man: whether the crates packed round
+    // it, alone on the board, can never all be pulled back onto start cells;
+    // what is found so is learned, cut down to the crates it needs.
+    bool localDead(const Bits& crates, int m, int man);
+    bool patternDead(const Bits& crates, int moved, int man) const;
+    bool learnedLate(std::uint32_t idx) const;
+    bool subSearchFails(const Bits& group, int man);
+    bool onStarts(const Bits& crates) const;
+    void learnPattern(const Bits& crates, int man);
 
     Level level_;
     Reach reach_;
@@ -82,6 +96,25 @@ private:
     // lone pushes from each start cell to each cell, the pulls' distances
     std::vector<std::array<std::uint16_t, BoardCells>> fromStart_;
     std::array<bool, BoardCells> dead_{};  // no start cell's crate can be pushed there
+    Bits startBits_;
+    bool freeze_ = false, learn_ = false;
+    // crates proved unable to get back onto start cells together, the man
+    // in the given area of the board that holds them alone
+    struct Pattern {
+        Bits crates;
+        Bits man;
+    };
+    std::vector<Pattern> patterns_;
+    std::array<std::vector<std::uint32_t>, BoardCells> patternsAt_;  // by each of their crates
+    std::vector<std::uint32_t> learnedAt_;  // the positions stored when each was learned
+    struct SubNode {
+        Bits crates;
+        std::uint16_t man;
+    };
+    std::vector<SubNode> sub_;
+    std::vector<std::uint32_t> subTable_, subStack_;
+    std::vector<std::uint64_t> localCache_;  // keys of the groups found placeable, by slot
+    std::uint64_t subSpent_ = 0, expanded_ = 0;
     std::vector<std::uint16_t> cost_;
     // the expanded position's assignment, worked out for its first new
     // child, and each child's bound from it: one crate's column changes

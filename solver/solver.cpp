@@ -240,7 +240,7 @@ Result solve(const Grid& layout, Mode mode, const Limits& limits) {
     if (mode == Mode::Fast && limits.features.pullSearch) {
         const std::size_t share = limits.memoryBytes / PullShare;
         pull = std::make_unique<PullSearch>();
-        if (pull->start(layout, share, limits.nodes)) {
+        if (pull->start(layout, share, limits.nodes, limits.features)) {
             ws.pull = pull.get();
             forward.memoryBytes -= share;
         }

@@ -98,6 +98,14 @@ struct Features {
     // longer share, so a level the bound solves at once waits for no long
     // plain search
     bool boundPeek = true;
+    // with pullSearch: a pull after which crates can never be pulled again,
+    // one of them off the cells the crates start on, is dropped
+    bool pullFreeze = false;
+    // with pullSearch: a pulled crate and the four crates nearest it,
+    // searched alone for a way back onto the cells crates start on, and
+    // learned, as few of them as still fail, when there is none; what is
+    // learned is tried on the positions already open when they are taken
+    bool pullPatterns = false;
     static constexpr Features classic() {
         return {.tunnels = false,
                 .goalRooms = false,
@@ -119,7 +127,9 @@ struct Features {
                 .hotSpots = false,
                 .roomPlan = false,
                 .leadingCell = false,
-                .boundPeek = false};
+                .boundPeek = false,
+                .pullFreeze = false,
+                .pullPatterns = false};
     }
     bool operator==(const Features&) const = default;
 };

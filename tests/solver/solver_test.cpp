@@ -14,6 +14,8 @@
 #include "solver/deadlocks.h"
 #include "solver/level_analysis.h"
 #include "solver/matching.h"
+#include "solver/positions.h"
+#include "solver/pull_search.h"
 #include "solver/solver.h"
 #include "tools/levels/level_gen.h"
 #include "tools/levels/notation.h"
@@ -159,32 +161,37 @@ TEST(Solver, EveryShippedLevelSolvedAndAtTheFewestPushes) {
 // Positions where a careless solver goes wrong: a goal room that only fills
 // from the back, a crate on a goal it must leave, a frozen block, and rooms
 // every push of which freezes.
+namespace {
+
+struct CornerCase {
+    const char* name;
+    const char* text;
+    bool solvable;
+};
+const CornerCase cornerCases[] = {
+    {"a goal room behind one door fills from the back",
+     " ######\n #..  #\n #..  #\n #    #\n ### ##\n##    #\n#  $$ #\n# $$ @#\n#     #\n#######\n", true},
+    {"a goal a crate can reach only from a door it cannot pass",
+     "  ######\n  #..  #\n  #..  #\n### ## #\n#   $  #\n# $$ $ #\n#  @   #\n########\n", false},
+    {"four crates in a block: no push can begin",
+     "########\n#.    .#\n#  $$  #\n#  $$  #\n#. @  .#\n########\n", false},
+    {"every push of the pair against the wall freezes it off its goals",
+     "#######\n#$$   #\n#  @  #\n#.   .#\n#######\n", false},
+    {"two crates along a wall that has one goal: neither freezes, one is always left over",
+     "########\n#. $$  #\n#      #\n#   @  #\n#     .#\n########\n", false},
+    {"a crate that starts on a goal ahead of its turn",
+     " ######\n #.*  #\n #..  #\n #    #\n ### ##\n##    #\n#  $$ #\n# $  @#\n#     #\n#######\n", true},
+    {"a tunnel the crate must go all the way through",
+     "#########\n#  ######\n#@$    .#\n#  ######\n#########\n", true},
+    {"a crate pushed first onto the goal in the corner walls the other goal off",
+     "########\n#.  .# #\n###    #\n#  $ $ #\n#   @  #\n########\n", true},
+    {"a crate frozen on the goal in the corner from the start walls the other goal off",
+     "########\n#.  *# #\n###    #\n#  $   #\n#   @  #\n########\n", false},
+};
+
+}  // namespace
+
 TEST(Solver, HardCornerCases) {
-    struct Case {
-        const char* name;
-        const char* text;
-        bool solvable;
-    };
-    const Case cases[] = {
-        {"a goal room behind one door fills from the back",
-         " ######\n #..  #\n #..  #\n #    #\n ### ##\n##    #\n#  $$ #\n# $$ @#\n#     #\n#######\n", true},
-        {"a goal a crate can reach only from a door it cannot pass",
-         "  ######\n  #..  #\n  #..  #\n### ## #\n#   $  #\n# $$ $ #\n#  @   #\n########\n", false},
-        {"four crates in a block: no push can begin",
-         "########\n#.    .#\n#  $$  #\n#  $$  #\n#. @  .#\n########\n", false},
-        {"every push of the pair against the wall freezes it off its goals",
-         "#######\n#$$   #\n#  @  #\n#.   .#\n#######\n", false},
-        {"two crates along a wall that has one goal: neither freezes, one is always left over",
-         "########\n#. $$  #\n#      #\n#   @  #\n#     .#\n########\n", false},
-        {"a crate that starts on a goal ahead of its turn",
-         " ######\n #.*  #\n #..  #\n #    #\n ### ##\n##    #\n#  $$ #\n# $  @#\n#     #\n#######\n", true},
-        {"a tunnel the crate must go all the way through",
-         "#########\n#  ######\n#@$    .#\n#  ######\n#########\n", true},
-        {"a crate pushed first onto the goal in the corner walls the other goal off",
-         "########\n#.  .# #\n###    #\n#  $ $ #\n#   @  #\n########\n", true},
-        {"a crate frozen on the goal in the corner from the start walls the other goal off",
-         "########\n#.  *# #\n###    #\n#  $   #\n#   @  #\n########\n", false},
-    };
     // the default search, the plain one, and the default with each later
     // refinement turned the other way; the search from the goals under a
     // limit on positions too, which has it take its turns from the first few
@@ -200,6 +207,9 @@ TEST(Solver, HardCornerCases) {
         f.*flag = !(f.*flag);
         return f;
     };
+    solver::Features pullChecks;
+    pullChecks.pullFreeze = true;
+    pullChecks.pullPatterns = true;
     struct Variant {
         const char* name;
         solver::Features features;
@@ -226,8 +236,10 @@ TEST(Solver, HardCornerCases) {
         {"feature cells from the start, the leading cell the other way",
          flipped(cycle, &solver::Features::leadingCell)},
         {"no short look of the search on the bound", with(&solver::Features::boundPeek, false)},
+        {"the search from the goals with its own deadlocks", pullChecks},
+        {"the search from the goals with its own deadlocks soon after the start", pullChecks, 400},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cornerCases) {
         SCOPED_TRACE(c.name);
         const Grid g = level(c.text);
         const auto fewest = levelgen::fewestPushes(g);  // -1 for none
@@ -485,6 +497,49 @@ TEST(Solver, GoalRoomOrderSolvesAPackedRoomThePlainSearchCannot) {
     limits.features.goalRooms = false;
     limits.features.pullSearch = false;  // pulled out of the room from the goals, the crates meet it as well
     EXPECT_EQ(solver::solve(g, solver::Mode::Fast, limits).verdict, solver::Verdict::Unknown);
+}
+
+// The search from the goals with its own deadlock checks, alone: what it
+// drops must never be a position the start can be reached from, so it still
+// pulls its way back to the level as given; and it does drop something.
+TEST(Solver, TheSearchFromTheGoalsDropsOnlyPositionsThatCannotBePulledBack) {
+    // how many positions it makes, and whether one of them is the start
+    auto pull = [](const Grid& g, const solver::Features& features) {
+        solver::Level board;
+        EXPECT_TRUE(board.analyse(g, true));
+        solver::Bits start;
+        for (int i = 0; i < BoardCells; ++i)
+            if (g.raw(i) == Crate || g.raw(i) == CrateOnGoal) start.set(i);
+        const int man = board.topLeftOf(start, board.manStart);
+        solver::PullSearch search;
+        EXPECT_TRUE(search.start(g, std::size_t{64} << 20, 0, features));
+        int made = 0;
+        bool reached = false;
+        while (!search.exhausted()) {
+            search.step([&](std::uint64_t, std::uint64_t, const solver::Bits& crates, std::uint16_t at) {
+                ++made;
+                reached |= crates == start && at == man;
+                return std::uint32_t{solver::None};
+            });
+        }
+        return std::pair{made, reached};
+    };
+    solver::Features checks;
+    checks.pullFreeze = true;
+    checks.pullPatterns = true;
+    int dropped = 0;
+    for (const auto& c : cornerCases) {
+        if (!c.solvable) continue;
+        SCOPED_TRACE(c.name);
+        const Grid g = level(c.text);
+        const auto [without, reachedWithout] = pull(g, solver::Features{});
+        const auto [with, reached] = pull(g, checks);
+        EXPECT_TRUE(reachedWithout);
+        EXPECT_TRUE(reached);
+        EXPECT_LE(with, without);
+        dropped += without - with;
+    }
+    EXPECT_GT(dropped, 0);
 }
 
 // A packed goal room of 22 crates: pulled out of the room from the solved

@@ -33,13 +33,15 @@ inline constexpr solver::Features FrozenRating{
     .roomPlan = false,
     .leadingCell = false,
     .boundPeek = false,
+    .pullFreeze = false,
+    .pullPatterns = false,
 };
 
 consteval bool ratingNamesEveryRefinement() {
     [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst,
                                   keepLearned, roomEntrances, largeCorrals, frozenBlocks, frozenGoalWalls,
                                   pullSearch, frozenWallsEveryPush, localPatterns, hotSpots, roomPlan,
-                                  leadingCell, boundPeek] = FrozenRating;
+                                  leadingCell, boundPeek, pullFreeze, pullPatterns] = FrozenRating;
     return true;
 }
 static_assert(ratingNamesEveryRefinement());
