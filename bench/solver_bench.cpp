@@ -7,6 +7,7 @@
 // game's rules.
 //
 //   tovrik_solver_bench [LEVELFILE|TEXTFILE] [SECONDS] [FIRST [LAST]] [--jobs=N] [--without=NAME]... [--plain]
+//                       [--optimal]
 //
 // A file whose name does not end in ".tvk" is read as a collection in the
 // common text notation (the level tool's reader). --without turns one of the
@@ -21,7 +22,8 @@
 // walls of crates frozen on goals before every position's pushes,
 // --with=pullfreeze and --with=pullpatterns the search from the goals' own
 // freeze and learned patterns; --nodes=N stops each
-// search after N positions, --memory=MB sets its memory.
+// search after N positions, --memory=MB sets its memory; --optimal searches
+// every level in push-optimal mode alone, whatever its crates.
 //
 // A file LEVELFILE with ".certificates" for ".tvk" holds a known solution
 // for each level, one line of move digits a level: each is replayed, and the
@@ -203,6 +205,7 @@ std::optional<std::vector<Grid>> readText(const std::string& path, std::vector<i
 int main(int argc, char** argv) {
     solver::Limits limits;
     int jobs = 1;
+    bool allOptimal = false;
     std::vector<char*> plain{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -246,6 +249,7 @@ int main(int argc, char** argv) {
             limits.memoryBytes = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));
         else if (a.starts_with("--nodes=")) limits.nodes = std::stoull(a.substr(8));
         else if (a.starts_with("--jobs=")) jobs = std::max(1, std::stoi(a.substr(7)));
+        else if (a == "--optimal") allOptimal = true;
         else if (a.starts_with("--")) {
             std::fprintf(stderr, "tovrik_solver_bench: unknown option %s\n", a.c_str());
             return 1;
@@ -289,6 +293,10 @@ int main(int argc, char** argv) {
                            solves(layout, certificates[static_cast<std::size_t>(n - 1)]);
         certified += known;
         const int crates = layout.count(Crate) + layout.count(CrateOnGoal);
+        if (allOptimal) {
+            tasks.push_back({n, layout, crates, solver::Mode::PushOptimal, known});
+            continue;
+        }
         tasks.push_back({n, layout, crates, solver::Mode::Fast, known});
         if (levelFile && crates <= 6) tasks.push_back({n, layout, crates, solver::Mode::PushOptimal, known});
     }
@@ -322,7 +330,7 @@ int main(int argc, char** argv) {
         if (byCrates[k].second > 0) std::printf(" %zu: %d/%d", k, byCrates[k].first, byCrates[k].second);
     std::printf("\n");
     if (!certificates.empty()) std::printf("certified solvable: %d levels\n", certified);
-    report("fast", fast);
-    if (optimal.tried > 0) report("optimal (up to 6 crates)", optimal);
+    if (fast.tried > 0) report("fast", fast);
+    if (optimal.tried > 0) report(allOptimal ? "optimal" : "optimal (up to 6 crates)", optimal);
     return 0;
 }
