@@ -6,9 +6,13 @@ namespace tovrik::solver {
 
 namespace {
 
-// Compact storage remembers the crates of this many positions last expanded,
-// by index: a position's parent is nearly always among them.
-constexpr std::size_t CrateCacheSize = std::size_t{1} << 14;
+// Compact storage remembers the crates of this many positions last expanded
+// or passed on the way to them, by index: a position's parent is nearly
+// always among them, and when the feature cells take a position of an old
+// branch, one of its near forebears. The most when the memory is large, no
+// more than a part of it.
+constexpr std::size_t CrateCacheLeast = std::size_t{1} << 14, CrateCacheMost = std::size_t{1} << 16;
+constexpr std::size_t CrateCacheShare = 256;
 
 }  // namespace
 
@@ -17,8 +21,10 @@ bool Positions::start(bool compact, const Bits& start) {
     start_ = start;
     outsideBytes_ = 0;
     if (compact_) {
-        cacheTag_.assign(CrateCacheSize, 0);
-        cacheCrates_.resize(CrateCacheSize);
+        cacheSize_ = std::clamp(std::bit_floor(memoryBytes_ / CrateCacheShare / (sizeof(Bits) + sizeof(std::uint32_t))),
+                                CrateCacheLeast, CrateCacheMost);
+        cacheTag_.assign(cacheSize_, 0);
+        cacheCrates_.resize(cacheSize_);
     }
     sizeTable(4096);
     table_.assign(tableSize_, 0);
@@ -82,21 +88,23 @@ Bits Positions::cratesOf(std::uint32_t idx) {
     chain_.clear();
     Bits b = start_;
     for (std::uint32_t i = idx; i != 0; i = nodes_[i].parent) {
-        const std::size_t slot = i & (CrateCacheSize - 1);
+        const std::size_t slot = i & (cacheSize_ - 1);
         if (cacheTag_[slot] == i + 1) {
             b = cacheCrates_[slot];
             break;
         }
         chain_.push_back(i);
     }
+    // the positions on the way are remembered too: the next positions taken
+    // are often others of their children
     for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
         const Node& n = nodes_[*it];
         b.reset(n.pushFrom);
         b.set(n.pushTo);
+        const std::size_t slot = *it & (cacheSize_ - 1);
+        cacheTag_[slot] = *it + 1;
+        cacheCrates_[slot] = b;
     }
-    const std::size_t slot = idx & (CrateCacheSize - 1);
-    cacheTag_[slot] = idx + 1;
-    cacheCrates_[slot] = b;
     return b;
 }
 
@@ -118,7 +126,7 @@ void Positions::sizeTable(std::size_t slots) {
 
 std::size_t Positions::bytesInUse() const {
     auto blocks = [](std::size_t n, std::size_t size) { return (n + size - 1) / size; };
-    const std::size_t cache = compact_ ? CrateCacheSize * (sizeof(Bits) + sizeof(std::uint32_t)) : 0;
+    const std::size_t cache = compact_ ? cacheSize_ * (sizeof(Bits) + sizeof(std::uint32_t)) : 0;
     return cache + blocks(nodeCount_, Blocks<Node>::BlockSize) * (Blocks<Node>::BlockBytes + (compact_ ? 0 : Blocks<Bits>::BlockBytes)) +
            blocks(entryCount_, Blocks<Entry>::BlockSize) * Blocks<Entry>::BlockBytes +
            tableSize_ * sizeof(std::uint32_t) + outsideBytes_;

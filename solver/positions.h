@@ -115,6 +115,8 @@ public:
     // The position of this key, its crates these and the man's area named by
     // man, or None.
     std::uint32_t find(std::uint64_t key, std::uint64_t crateKey, const Bits& crates, std::uint16_t man) const;
+    // Asks for the table's slot of this key ahead of find.
+    void prefetch(std::uint64_t key) const { __builtin_prefetch(&table_[key & (tableSize_ - 1)]); }
     Bits cratesOf(std::uint32_t idx);
     // Room for one more position; false (and memoryOut()) when the limit is reached.
     bool makeRoom();
@@ -148,6 +150,7 @@ private:
     Blocks<Bits>& crateSets_;
     bool compact_ = false;
     Bits start_;  // the crates of the first position
+    std::size_t cacheSize_ = 0;
     std::vector<std::uint32_t>& cacheTag_;
     std::vector<Bits>& cacheCrates_;
     std::vector<std::uint32_t>& chain_;

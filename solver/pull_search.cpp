@@ -65,7 +65,7 @@ bool PullSearch::start(const Grid& layout, std::size_t memoryBytes, std::uint64_
     for (int i = 0; i < BoardCells; ++i)
         dead_[i] = std::ranges::all_of(fromStart_, [i](const auto& to) { return to[i] == NoPath; });
     cost_.assign(starts_.size() * starts_.size(), 0);
-    table_.assign(4096, 0);
+    sizeTable(4096);
     // the solved board, the man in each of the areas its crates leave him
     Bits solved = level_.goalBits;
     const int h = boundOf(solved);
@@ -118,7 +118,7 @@ bool PullSearch::add(const Node& node, int h) {
     const auto idx = static_cast<std::uint32_t>(nodes_.size());
     nodes_.push_back(node);
     if (2 * nodes_.size() > table_.size()) {
-        std::vector<std::uint32_t>(2 * table_.size(), 0).swap(table_);
+        sizeTable(2 * table_.size());
         for (std::uint32_t i = 0; i < nodes_.size(); ++i) insertKey(nodes_[i].crateKey ^ level_.zMan[nodes_[i].man], i);
     } else {
         insertKey(node.crateKey ^ level_.zMan[node.man], idx);
@@ -132,16 +132,25 @@ void PullSearch::insertKey(std::uint64_t key, std::uint32_t idx) {
     const std::size_t mask = table_.size() - 1;
     std::size_t h = key & mask;
     while (table_[h] != 0) h = (h + 1) & mask;
-    table_[h] = idx + 1;
+    table_[h] = tagOf(key) | (idx + 1);
+}
+
+void PullSearch::sizeTable(std::size_t slots) {
+    std::vector<std::uint32_t>(slots, 0).swap(table_);
+    const int indexBits = std::countr_zero(slots);
+    indexMask_ = indexBits >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << indexBits) - 1;
 }
 
 std::uint32_t PullSearch::find(std::uint64_t key, const Bits& crates, std::uint16_t man) const {
     const std::size_t mask = table_.size() - 1;
+    const std::uint32_t tag = tagOf(key);
     for (std::size_t h = key & mask;; h = (h + 1) & mask) {
         const std::uint32_t v = table_[h];
         if (v == 0) return None;
-        const Node& n = nodes_[v - 1];
-        if (n.man == man && n.crates == crates) return v - 1;
+        if ((v & ~indexMask_) != tag) continue;
+        const std::uint32_t idx = (v & indexMask_) - 1;
+        const Node& n = nodes_[idx];
+        if (n.man == man && n.crates == crates) return idx;
     }
 }
 

@@ -42,6 +42,8 @@ public:
 
     // The position of this key and these crates, the man's area named by man.
     std::uint32_t find(std::uint64_t key, const Bits& crates, std::uint16_t man) const;
+    // Asks for the table's slot of this key ahead of find.
+    void prefetch(std::uint64_t key) const { __builtin_prefetch(&table_[key & (table_.size() - 1)]); }
     // The pushes from that position to the solved board, in the order they
     // are made: the crate's cell and the direction of each.
     std::vector<std::pair<int, int>> pushesToGoals(std::uint32_t idx) const;
@@ -76,6 +78,8 @@ private:
     // false when the memory is full
     bool add(const Node& node, int h);
     void insertKey(std::uint64_t key, std::uint32_t idx);
+    void sizeTable(std::size_t slots);
+    std::uint32_t tagOf(std::uint64_t key) const { return static_cast<std::uint32_t>(key >> 32) & ~indexMask_; }
     std::size_t bytes() const;
     // After a pull onto m: whether the crate there is stuck for good with
     // others, one of them off the cells the crates start on.
@@ -123,7 +127,10 @@ private:
     std::array<std::uint32_t, BoardCells> columnAt_{};  // columnOf_ holds for cells of this stamp
     std::uint32_t columnStamp_ = 0;
     std::vector<Node> nodes_;
-    std::vector<std::uint32_t> table_;  // node index + 1, 0 empty
+    // node index + 1 in the low bits, 0 empty, and above them bits of its
+    // key, as the positions of the search from the start keep them
+    std::vector<std::uint32_t> table_;
+    std::uint32_t indexMask_ = 0;
     std::vector<Open> open_;             // a heap
     std::size_t memoryBytes_ = 0;
     bool memoryOut_ = false;

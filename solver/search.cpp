@@ -135,6 +135,11 @@ std::optional<Verdict> Search::expand(std::uint32_t idx, Result& r) {
         return std::nullopt;
     bound_.setParent(crates, cur.man, idx, cur.parent);
     macros_.startPosition(crates);
+    // First every push's own checks, each child's table slots fetched ahead,
+    // then the children looked up and stored in the same order: the lookups
+    // no longer wait on the memory one after another.
+    pending_.clear();
+    const std::uint64_t crateKey = cur.crateKey;
     for (int q = 0; q < areaCount; ++q) {
         const int m = area[q];
         for (int d = 0; d < 4; ++d) {
@@ -145,9 +150,11 @@ std::optional<Verdict> Search::expand(std::uint32_t idx, Result& r) {
             if (features_.frozenWallsEveryPush && deadlocks_.walledOff(b)) continue;
             Move move{b, c, static_cast<std::uint8_t>(d), g};
             if (!macros_.shape(crates, c, b, area[0], cur.g, move)) continue;
-            if (const auto end = tryChild(idx, crates, c, move, r)) return end;
+            screenChild(crateKey, crates, c, move);
         }
     }
+    for (const Pending& p : pending_)
+        if (const auto end = tryChild(idx, p, r)) return end;
     if (cycleOn_) {
         cycle_.file(children_, at_, cur.h, atCost_, features_.hotSpots ? space_.hotSpots(crates.w.data()) : -1);
         if (!store_.countOutside(cycle_.bytes())) return Verdict::Unknown;
@@ -155,23 +162,36 @@ std::optional<Verdict> Search::expand(std::uint32_t idx, Result& r) {
     return std::nullopt;
 }
 
-// The position after the crate on c made this move: dropped when lost or
-// known (in push-optimal mode a known one met by fewer pushes is queued
-// again), else stored and queued. A verdict when the search ends here.
-std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Bits& crates, int c, const Move& move, Result& r) {
-    const auto [to, manCell, dir, gc] = move;
-    Bits child = crates;
-    child.reset(c);
-    child.set(to);
-    if (deadlocks_.pushDeadlocks(child, to)) return std::nullopt;
+// The position after the crate on c made this move: dropped when lost, else
+// kept for tryChild with its keys, its table slots asked for ahead.
+void Search::screenChild(std::uint64_t crateKey, const Bits& crates, int c, const Move& move) {
+    const int to = move.to, manCell = move.manCell;
+    Pending p{move, c, crates, 0, 0, 0};
+    p.child.reset(c);
+    p.child.set(to);
+    if (deadlocks_.pushDeadlocks(p.child, to)) return;
     if ((features_.frozenBlocks || features_.frozenGoalWalls) &&
-        deadlocks_.goalFreezeDead(child, to, features_.frozenBlocks, features_.frozenGoalWalls))
-        return std::nullopt;
-    if (deadlocks_.patternsOn() && deadlocks_.patternDead(child, to, manCell)) return std::nullopt;
-    if (features_.localPatterns && corrals_ && deadlocks_.localDead(child, to, manCell)) return std::nullopt;
-    const auto man = static_cast<std::uint16_t>(childTopLeft(child, c, move));
-    const std::uint64_t childCrates = store_[idx].crateKey ^ level_.zCrate[c] ^ level_.zCrate[to];
-    const std::uint64_t key = childCrates ^ level_.zMan[man];
+        deadlocks_.goalFreezeDead(p.child, to, features_.frozenBlocks, features_.frozenGoalWalls))
+        return;
+    if (deadlocks_.patternsOn() && deadlocks_.patternDead(p.child, to, manCell)) return;
+    if (features_.localPatterns && corrals_ && deadlocks_.localDead(p.child, to, manCell)) return;
+    p.man = static_cast<std::uint16_t>(childTopLeft(p.child, c, move));
+    p.childCrates = crateKey ^ level_.zCrate[c] ^ level_.zCrate[to];
+    p.key = p.childCrates ^ level_.zMan[p.man];
+    store_.prefetch(p.key);
+    if (pull_) pull_->prefetch(p.key);
+    pending_.push_back(p);
+}
+
+// A child that passed its checks: dropped when known (in push-optimal mode a
+// known one met by fewer pushes is queued again), else stored and queued. A
+// verdict when the search ends here.
+std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Pending& p, Result& r) {
+    const auto [to, manCell, dir, gc] = p.move;
+    const int c = p.c;
+    const Bits& child = p.child;
+    const std::uint16_t man = p.man;
+    const std::uint64_t childCrates = p.childCrates, key = p.key;
     const std::uint32_t known = store_.find(key, childCrates, child, man);
     if (known != None) {
         Node& k = store_[known];

@@ -59,7 +59,16 @@ private:
     bool limitReached(Result& r) const;
     bool takeNext(std::uint32_t& idx);
     std::optional<Verdict> expand(std::uint32_t idx, Result& r);
-    std::optional<Verdict> tryChild(std::uint32_t idx, const Bits& crates, int c, const Move& move, Result& r);
+    // a push that passed its checks, with its child's crates and keys
+    struct Pending {
+        Move move;
+        int c;  // the crate's cell before it
+        Bits child;
+        std::uint64_t childCrates, key;
+        std::uint16_t man;
+    };
+    void screenChild(std::uint64_t crateKey, const Bits& crates, int c, const Move& move);
+    std::optional<Verdict> tryChild(std::uint32_t idx, const Pending& p, Result& r);
     int childTopLeft(const Bits& child, int c, const Move& move) const;
     Result finish(Result& r, Verdict v);
     std::optional<Verdict> pullTurn(Result& r);
@@ -103,6 +112,7 @@ private:
     FeatureSpace space_;
     CellCycle cycle_;
     std::vector<Child> children_;
+    std::vector<Pending> pending_;  // the pushes of the position being expanded
     FeatureCell at_;              // the expanded position's cell
     Bits roomGoals_;              // goals the goal rooms' orders judge, with roomPlan
     std::uint16_t atCost_ = 0;    // and the pushes on its way that no advisor proposed
