@@ -207,8 +207,8 @@ void FeatureSpace::planOrder() {
     for (int c : order_) groups_[static_cast<std::size_t>(group[c])].push_back(c);
 }
 
-FeatureCell FeatureSpace::cellOf(const std::uint64_t* crates, const std::uint64_t* judged,
-                                 const std::uint64_t* inTurn) {
+FeatureCell FeatureSpace::cellAfter(const std::uint64_t* crates, int from, int to, const std::uint64_t* judged,
+                                    const std::uint64_t* inTurn) {
     FeatureCell f;
     int packed = 0, filled = 0;
     for (const auto& g : groups_) {
@@ -224,7 +224,7 @@ FeatureCell FeatureSpace::cellOf(const std::uint64_t* crates, const std::uint64_
     f.packed = small(packed);
     f.outOfPlan = small(filled - packed);
 
-    f.regions = small(countRegions(crates));
+    f.regions = small(from >= 0 ? regionsAfterPush(crates, from, to) : countRegions(crates));
 
     std::uint64_t links[4] = {};
     for (int w = 0; w < FeatureWords; ++w)
@@ -237,6 +237,53 @@ FeatureCell FeatureSpace::cellOf(const std::uint64_t* crates, const std::uint64_
     for (auto x : links) blocked += std::popcount(x);
     f.blocked = small(blocked);
     return f;
+}
+
+void FeatureSpace::setParent(const std::uint64_t* crates, int regions) {
+    for (std::size_t w = 0; w < FeatureWords; ++w) parentFree_[w] = floorBits_[w] & ~crates[w];
+    parentRegions_ = regions;
+}
+
+namespace {
+
+// How many runs of free cells the eight cells round a cell make that hold
+// one of its four neighbours across a side: 0 when none of those is free,
+// 1 when they all join round the cell, whatever happens to the cell itself.
+template <class Free>
+int runsRound(int cell, const Free& free) {
+    const int col = cell % BoardCols, row = cell / BoardCols;
+    constexpr int Ring[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    std::array<bool, 8> open{};
+    for (std::size_t k = 0; k < 8; ++k) {
+        const int x = col + Ring[k][0], y = row + Ring[k][1];
+        open[k] = Grid::inside(x, y) && free(x + BoardCols * y);
+    }
+    int runs = 0;
+    bool sides = false;
+    for (std::size_t k = 0; k < 8; k += 2) sides |= open[k];
+    for (std::size_t k = 0; k < 8; ++k) {
+        if (!open[k] || open[(k + 7) % 8]) continue;
+        bool side = false;
+        for (std::size_t j = k; j < k + 8 && open[j % 8]; ++j) side |= j % 2 == 0;
+        runs += side;
+    }
+    return sides && runs == 0 ? 1 : runs;  // a ring all free has no start of a run, yet is one
+}
+
+}  // namespace
+
+// From the parent's count where the push changes it only round its two
+// cells: the crate's new cell leaves its region without cutting it in two,
+// and its old one joins the region round it, or stands alone. Else the
+// regions are counted again.
+int FeatureSpace::regionsAfterPush(const std::uint64_t* crates, int from, int to) const {
+    auto freeInParent = [&](int x) { return (parentFree_[static_cast<std::size_t>(x >> 6)] >> (x & 63)) & 1u; };
+    if (parentRegions_ >= Cap) return countRegions(crates);
+    const int atTo = runsRound(to, freeInParent);
+    if (atTo > 1) return countRegions(crates);
+    const int atFrom = runsRound(from, [&](int x) { return x != to && freeInParent(x); });
+    if (atFrom > 1) return countRegions(crates);
+    return parentRegions_ - (atTo == 0) + (atFrom == 0);
 }
 
 // The free floor's regions, each grown a ring at a time on whole words.

@@ -42,7 +42,18 @@ public:
     // order) rather than by the plan; inTurn: those of them whose crates
     // count as packed, the other crates on them as out of plan.
     FeatureCell cellOf(const std::uint64_t* crates, const std::uint64_t* judged = nullptr,
-                       const std::uint64_t* inTurn = nullptr);
+                       const std::uint64_t* inTurn = nullptr) {
+        return cellAfter(crates, -1, -1, judged, inTurn);
+    }
+    // The position about to be expanded and the count of its regions, for
+    // its children ...
+    void setParent(const std::uint64_t* crates, int regions);
+    // ... whose cells follow from them: crates are that position's with the
+    // crate on from moved to to.
+    FeatureCell cellOfChild(const std::uint64_t* crates, int from, int to, const std::uint64_t* judged = nullptr,
+                            const std::uint64_t* inTurn = nullptr) {
+        return cellAfter(crates, from, to, judged, inTurn);
+    }
     // How much the crates stand in each other's ways: for each crate, the
     // others off goals whose lone way to the nearest goal it makes longer or
     // cuts. 0 when the hot spots were not worked out.
@@ -63,7 +74,12 @@ private:
     // its own first goal on, whatever happens in the others
     std::vector<std::vector<int>> groups_;
     using Words = std::array<std::uint64_t, FeatureWords>;
+    FeatureCell cellAfter(const std::uint64_t* crates, int from, int to, const std::uint64_t* judged,
+                          const std::uint64_t* inTurn);
     int countRegions(const std::uint64_t* crates) const;
+    int regionsAfterPush(const std::uint64_t* crates, int from, int to) const;
+    Words parentFree_{};  // the free floor of the position being expanded
+    int parentRegions_ = 0;
     Words floorBits_{}, notFirstColumn_{}, notLastColumn_{};
     std::vector<int> doors_;  // corridor cells between two rooms: floor with walls on both sides across
     void findHotSpots();

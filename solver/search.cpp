@@ -85,10 +85,10 @@ void Search::addStart(const Bits& start, int h0) {
     else store_.enqueue(0, 0, priority(0, h0));
 }
 
-FeatureCell Search::cellOf(const Bits& crates) {
-    if (roomGoals_.count() == 0) return space_.cellOf(crates.w.data());
+FeatureCell Search::cellOf(const Bits& crates, int from, int to) {
+    if (roomGoals_.count() == 0) return space_.cellOfChild(crates.w.data(), from, to);
     const Bits inTurn = macros_.roomGoalsInTurn(crates);
-    return space_.cellOf(crates.w.data(), roomGoals_.w.data(), inTurn.w.data());
+    return space_.cellOfChild(crates.w.data(), from, to, roomGoals_.w.data(), inTurn.w.data());
 }
 
 // The next open position: from the cell whose turn it is, or the queue's
@@ -139,6 +139,7 @@ std::optional<Verdict> Search::expand(std::uint32_t idx, Result& r) {
     // then the children looked up and stored in the same order: the lookups
     // no longer wait on the memory one after another.
     pending_.clear();
+    if (cycleOn_) space_.setParent(crates.w.data(), at_.regions);
     const std::uint64_t crateKey = cur.crateKey;
     for (int q = 0; q < areaCount; ++q) {
         const int m = area[q];
@@ -223,7 +224,7 @@ std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Pending& p, Res
         return r.moves.empty() ? Verdict::Unknown : Verdict::Solved;
     }
     if (cycleOn_) {
-        const FeatureCell cell = cellOf(child);
+        const FeatureCell cell = cellOf(child, c, to);
         children_.push_back({ni, cell, static_cast<std::uint16_t>(h), !cycle_.known(cell),
                              static_cast<std::uint16_t>(space_.hotSpots(child.w.data()))});
     } else if (!store_.enqueue(ni, gc, priority(gc, h))) {

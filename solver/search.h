@@ -74,7 +74,9 @@ private:
     std::optional<Verdict> pullTurn(Result& r);
     std::optional<Verdict> meet(std::uint32_t idx, std::uint32_t pulled, Result& r);
     bool walkAndPush(PlayPosition& pos, int crate, int dir) const;
-    FeatureCell cellOf(const Bits& crates);
+    // from, to: the crates are those of the position being expanded, the
+    // crate on from moved to to; -1 for any crates
+    FeatureCell cellOf(const Bits& crates, int from = -1, int to = -1);
     // Fast mode leans on the bound a little more than A*: greedier weights
     // ran into long blind searches on levels of many crates.
     int priority(int g, int h) const { return mode_ == Mode::PushOptimal ? g + h : 5 * h + 4 * g; }
