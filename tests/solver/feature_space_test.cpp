@@ -83,6 +83,41 @@ TEST(FeatureSpace, PlanPacksTheRoomFromTheBackAndCountsOnlyGoalsInTurn) {
     }
 }
 
+// A child's regions follow from its parent's: for crates spread out, packed
+// in the room, wedged in the door and round a cell they shut in, every crate
+// moved to every free cell (a macro push carries it far) is counted as the
+// whole count has it.
+TEST(FeatureSpace, ChildRegionsFromTheParentAreTheWholeCount) {
+    Board b(" ######\n #..  #\n #..  #\n #    #\n ### ##\n##    #\n#  $$ #\n# $$ @#\n#     #\n#######\n");
+    const std::initializer_list<std::pair<int, int>> parents[] = {
+        {{3, 6}, {4, 6}, {3, 7}, {2, 7}},
+        {{4, 4}, {3, 3}, {1, 6}, {2, 8}},
+        {{2, 1}, {3, 1}, {2, 2}, {4, 3}},
+        {{4, 4}, {4, 5}, {5, 6}, {3, 5}},
+        {{2, 6}, {1, 7}, {3, 7}, {2, 8}},
+    };
+    int moves = 0;
+    for (const auto& at : parents) {
+        const auto parentCell = b.with(at);
+        const auto crates = b.crates;
+        b.space.setParent(crates.data(), parentCell.regions);
+        for (int from = 0; from < BoardCells; ++from) {
+            if (!((crates[static_cast<std::size_t>(from >> 6)] >> (from & 63)) & 1u)) continue;
+            for (int to = 0; to < BoardCells; ++to) {
+                const auto v = b.grid.raw(to);
+                if (v == Outside || v == Wall || ((crates[static_cast<std::size_t>(to >> 6)] >> (to & 63)) & 1u)) continue;
+                auto child = crates;
+                child[static_cast<std::size_t>(from >> 6)] &= ~(std::uint64_t{1} << (from & 63));
+                child[static_cast<std::size_t>(to >> 6)] |= std::uint64_t{1} << (to & 63);
+                SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+                ++moves;
+                EXPECT_EQ(b.space.cellOfChild(child.data(), from, to).regions, b.space.cellOf(child.data()).regions);
+            }
+        }
+    }
+    EXPECT_GT(moves, 100);
+}
+
 // A crate in the goal room's only door cuts the way of every crate still
 // outside; past the door it stands in nobody's way, and the crates on goals
 // have no way left to go.
