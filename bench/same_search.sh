@@ -9,7 +9,7 @@
 #   bash bench/same_search.sh OLD_BENCH NEW_BENCH [NODES] [JOBS] [SET]...
 #
 # Without sets: bench/data/bench.tvk, bench/data/big.tvk, the game's own
-# levels and the two text collections in ../shared/levels.
+# levels and the two text collections in LEVELS (default ../shared/levels).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 old=$1 new=$2 nodes=${3:-200000} jobs=${4:-3}
@@ -17,8 +17,8 @@ shift $(( $# < 4 ? $# : 4 ))
 sets=("$@")
 if [ ${#sets[@]} -eq 0 ]; then
   sets=(bench/data/bench.tvk bench/data/big.tvk assets/data/tovrik.tvk)
-  for f in ../shared/levels/designed-hard.txt ../shared/levels/generated-hard.txt; do
-    [ -f "$f" ] && sets+=("$f")
+  for f in "${LEVELS:-../shared/levels}"/{designed-hard,generated-hard}.txt; do
+    if [ -f "$f" ]; then sets+=("$f"); else echo "not found, left out: $f"; fi
   done
 fi
 out=$(mktemp -d)
