@@ -133,7 +133,7 @@ std::size_t Positions::bytesInUse() const {
 }
 
 // Makes room for one more position, growing the storage and the table
-// (kept at most half full) while the memory limit allows.
+// (kept at most half full while the memory allows) within the memory limit.
 bool Positions::roomForNode() {
     if (nodeCount_ >= None - 1) return false;
     if (nodeCount_ % Blocks<Node>::BlockSize == 0) {
@@ -143,11 +143,21 @@ bool Positions::roomForNode() {
         if (!compact_ && crateSets_.capacity() <= nodeCount_ && !crateSets_.addBlock()) return false;
     }
     if (2 * (nodeCount_ + 1) > tableSize_) {
-        if (bytesInUse() + tableSize_ * sizeof(std::uint32_t) > memoryBytes_) return false;
+        // A table that doubling would leave no room to fill fills further,
+        // to three in four slots, its lookups a little longer: what it would
+        // have taken holds positions instead.
+        const bool fuller = 4 * (nodeCount_ + 1) <= 3 * tableSize_;
+        const std::size_t tableBytes = tableSize_ * sizeof(std::uint32_t);
+        if (bytesInUse() + tableBytes > memoryBytes_) return fuller;
+        const double perPosition = static_cast<double>(bytesInUse() - tableBytes) / static_cast<double>(nodeCount_);
+        const double staying = std::min(0.75 * static_cast<double>(tableSize_),
+                                        static_cast<double>(memoryBytes_ - tableBytes) / perPosition);
+        const double doubled = static_cast<double>(memoryBytes_ - 2 * tableBytes) / perPosition;
+        if (doubled <= staying) return fuller;
         try {
             table_.assign(2 * tableSize_, 0);
         } catch (const std::bad_alloc&) {
-            return false;
+            return fuller;
         }
         sizeTable(2 * tableSize_);
         for (std::size_t i = 0; i < nodeCount_; ++i)

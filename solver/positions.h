@@ -19,18 +19,23 @@ inline constexpr std::uint32_t None = 0xffffffffu;
 // can reach, so positions that differ only in where he stands inside one area
 // are the same position. The crates themselves are kept apart (the same index
 // in the search's crate sets), or not at all when the storage is compact:
-// then they follow from the start and the pushes along the parents.
+// then they follow from the start and the pushes along the parents. A
+// search keeps millions: the cells and the push's direction share one word,
+// and the whole takes 20 bytes.
+#pragma pack(push, 4)
 struct Node {
     std::uint64_t crateKey;  // Zobrist key of the crates alone
     std::uint32_t parent;
-    std::uint16_t man;
     std::uint16_t g;  // pushes from the start
     std::uint16_t h;  // lower bound on the pushes still needed
-    std::uint16_t pushFrom;  // the crate's cell before the push that made this position
-    std::uint16_t pushTo;    // and after it
-    std::uint8_t pushDir;  // as Move::dir
-    std::uint8_t closed;
+    std::uint32_t man : 9;
+    std::uint32_t pushFrom : 9;  // the crate's cell before the push that made this position
+    std::uint32_t pushTo : 9;    // and after it
+    std::uint32_t pushDir : 4;   // as Move::dir
+    std::uint32_t closed : 1;
 };
+#pragma pack(pop)
+static_assert(BoardCells <= 512 && sizeof(Node) == 20, "a position's cells no longer fit its word");
 
 // A position in the queue, with the pushes it was queued at: a later, shorter
 // way to it queues it again and the old entry is passed over.

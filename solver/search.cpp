@@ -80,7 +80,9 @@ void Search::addStart(const Bits& start, int h0) {
     for (int i = 0; i < BoardCells; ++i)
         if (start.test(i)) startKey ^= level_.zCrate[i];
     const auto man = static_cast<std::uint16_t>(reach_.topLeft);
-    store_.add(Node{startKey, None, man, 0, static_cast<std::uint16_t>(h0), 0, 0, 0, 0}, start, startKey ^ level_.zMan[man]);
+    store_.add(Node{.crateKey = startKey, .parent = None, .g = 0, .h = static_cast<std::uint16_t>(h0), .man = man,
+                    .pushFrom = 0, .pushTo = 0, .pushDir = 0, .closed = 0},
+               start, startKey ^ level_.zMan[man]);
     if (cycleOn_) cycle_.push(0, cellOf(start), 0, static_cast<std::uint16_t>(h0));
     else store_.enqueue(0, 0, priority(0, h0));
 }
@@ -209,8 +211,10 @@ std::optional<Verdict> Search::tryChild(std::uint32_t idx, const Pending& p, Res
     const int h = bound_.child(c, to, manCell);
     if (h >= NoPath) return std::nullopt;
     if (!store_.makeRoom()) return Verdict::Unknown;
-    const std::uint32_t ni = store_.add(Node{childCrates, idx, man, gc, static_cast<std::uint16_t>(h),
-                                             static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(to), dir, 0},
+    const std::uint32_t ni = store_.add(Node{.crateKey = childCrates, .parent = idx, .g = gc,
+                                             .h = static_cast<std::uint16_t>(h), .man = man,
+                                             .pushFrom = static_cast<std::uint32_t>(c),
+                                             .pushTo = static_cast<std::uint32_t>(to), .pushDir = dir, .closed = 0},
                                         child, key);
     if (pull_) {
         const std::uint32_t pulled = pull_->find(key, child, man);
