@@ -206,12 +206,13 @@ int Level::topLeftOf(const Bits& crates, int start) const {
 // round it still join its free neighbours), and no floor shut off behind the
 // old cell opens up. Else the whole area is grown again.
 int Level::topLeftAfterPush(const Bits& crates, int c, int to, const std::array<std::uint32_t, BoardCells>& area,
-                            std::uint32_t stamp, int topLeft) const {
-    if (to == topLeft) return topLeftOf(crates, c);
+                            std::uint32_t stamp, int topLeft, int man) const {
+    if (man < 0) man = c;
+    if (to == topLeft) return topLeftOf(crates, man);
     auto open = [&](int x) { return x == c || area[static_cast<std::size_t>(x)] == stamp; };
     for (int d = 0; d < 4; ++d) {
         const int n = next[c][d];
-        if (n >= 0 && n != to && walkable[n] && !crates.test(n) && !open(n)) return topLeftOf(crates, c);
+        if (n >= 0 && n != to && walkable[n] && !crates.test(n) && !open(n)) return topLeftOf(crates, man);
     }
     if (area[static_cast<std::size_t>(to)] == stamp) {
         // the eight cells round the crate's new one in turn: its free
@@ -232,7 +233,7 @@ int Level::topLeftAfterPush(const Bits& crates, int c, int to, const std::array<
             for (std::size_t j = k; j < k + 8 && free[j % 8]; ++j) side |= j % 2 == 0;
             runs += side;
         }
-        if (runs > 1) return topLeftOf(crates, c);
+        if (runs > 1) return topLeftOf(crates, man);
     }
     return std::min(topLeft, c);
 }

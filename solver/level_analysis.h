@@ -50,9 +50,10 @@ struct Level {
     int topLeftOf(const Bits& crates, int start) const;
     // The same after the man pushed the crate on c one cell on, to to: from
     // his area before the push, the cells marked stamp in area, and its
-    // top-left cell.
+    // top-left cell. A pull, the crate's new cell in his area, is worked out
+    // the same way, the man on man after it (-1: on c, as after a push).
     int topLeftAfterPush(const Bits& crates, int c, int to, const std::array<std::uint32_t, BoardCells>& area,
-                         std::uint32_t stamp, int topLeft) const;
+                         std::uint32_t stamp, int topLeft, int man = -1) const;
     bool solved(const Bits& crates) const;
     // Walls on both sides across direction d.
     bool walled(int cell, int d) const;

@@ -170,6 +170,11 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PullSearch::step(const Me
     std::array<int, BoardCells> area;
     const int areaCount = reach_.count;
     std::copy(reach_.cells.begin(), reach_.cells.begin() + areaCount, area.begin());
+    // the man's area kept apart from reach_, which the searches round a
+    // pulled crate flood again: each pull's area follows from it
+    ++areaStamp_;
+    for (int q = 0; q < areaCount; ++q) inArea_[static_cast<std::size_t>(area[q])] = areaStamp_;
+    const int areaTopLeft = reach_.topLeft;
     bool bounded = false;
     for (int q = 0; q < areaCount; ++q) {
         const int m = area[q];
@@ -180,7 +185,9 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PullSearch::step(const Me
             Bits child = crates;
             child.reset(c);
             child.set(m);
-            const auto man = static_cast<std::uint16_t>(level_.topLeftOf(child, away));
+            // the crate's old cell joins the area, its new one leaves it
+            const auto man =
+                static_cast<std::uint16_t>(level_.topLeftAfterPush(child, c, m, inArea_, areaStamp_, areaTopLeft, away));
             const std::uint64_t childCrates = crateKey ^ level_.zCrate[c] ^ level_.zCrate[m];
             const std::uint64_t key = childCrates ^ level_.zMan[man];
             if (find(key, child, man) != None) continue;

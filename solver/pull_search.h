@@ -96,6 +96,8 @@ private:
 
     Level level_;
     Reach reach_;
+    std::array<std::uint32_t, BoardCells> inArea_{};  // the expanded position's area, this stamp
+    std::uint32_t areaStamp_ = 0;
     std::vector<int> starts_;  // the crates' cells in the level as given
     // lone pushes from each start cell to each cell, the pulls' distances
     std::vector<std::array<std::uint16_t, BoardCells>> fromStart_;
