@@ -58,6 +58,10 @@ TEST(GeneratorCommandLine, RefusesAndStopsWithOneLineEach) {
         {"level --size 5x4 --crates 2 --difficulty 10000 --tries 1000000 --time 0.5", 0,
          "the time limit stopped the search after"},
         {"level --size 5x4 --crates 2 --time=60", 0, ""},
+        {"climb /nonexistent/levels.tvk 1", 1, "cannot read /nonexistent/levels.tvk"},
+        {"climb " TOVRIK_SOURCE_DIR "/assets/data/tovrik.tvk 101", 1, "has no level 101"},
+        {"climb " TOVRIK_SOURCE_DIR "/assets/data/tovrik.tvk 0", 3, "LEVEL must be a whole number from 1"},
+        {"climb " TOVRIK_SOURCE_DIR "/assets/data/tovrik.tvk 12 3", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

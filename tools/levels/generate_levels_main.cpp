@@ -31,6 +31,7 @@
 #include "model/game_files.h"
 #include "ports/game_dir.h"
 #include "solver/solver.h"
+#include "tools/levels/climb.h"
 #include "tools/levels/command_line.h"
 #include "tools/levels/improve.h"
 #include "tools/levels/level_gen.h"
@@ -545,6 +546,36 @@ int audit(const std::filesystem::path& levelFile, const std::filesystem::path& s
     return 0;
 }
 
+// Level N of a level file worked over by the climb, printed before and after.
+int climbOne(const std::filesystem::path& levelFile, int n, int steps, std::uint32_t seed) {
+    std::ifstream in(levelFile, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in && bytes.empty()) {
+        std::cerr << "tovrik-generate-levels: cannot read " << levelFile.string() << "\n";
+        return 1;
+    }
+    if (static_cast<std::size_t>(n) * RecordSize > bytes.size()) {
+        std::cerr << "tovrik-generate-levels: " << levelFile.string() << " has no level " << n << "\n";
+        return 1;
+    }
+    LevelRecord r{};
+    std::copy_n(bytes.begin() + static_cast<long>((n - 1) * RecordSize), RecordSize, r.begin());
+    const Grid level = decodeRecord(r);
+    levelgen::ClimbRules rules;
+    rules.steps = steps;
+    std::mt19937 rng(seed);
+    const auto before = levelgen::lookAt(level, rules);
+    const auto after = levelgen::climb(rng, level, rules);
+    if (!before || !after) {
+        std::cerr << "tovrik-generate-levels: level " << n << " is not solved in one look\n";
+        return 1;
+    }
+    std::cout << notation::toText(level) << "bound " << before->bound << ", fewest found " << before->fewest << "\n"
+              << notation::toText(after->layout) << "bound " << after->looked.bound << ", fewest found "
+              << after->looked.fewest << ", changes kept " << after->kept << "\nsolution: " << after->looked.moves << "\n";
+    return 0;
+}
+
 const char* const Usage =
     "usage: tovrik-generate-levels level [--seed N] [--size WxH] [--crates N] [--layout LAYOUT]\n"
     "                                    [--goals STYLE] [--mirrored | --mirrored-goals] [--beyond P]\n"
@@ -552,6 +583,7 @@ const char* const Usage =
     "                                    [-o FILE] [--time S]\n"
     "       tovrik-generate-levels shipped LEVELFILE SOLUTIONDIR [--tiers N] [--from-tier N]\n"
     "       tovrik-generate-levels audit LEVELFILE SOLUTIONDIR\n"
+    "       tovrik-generate-levels climb LEVELFILE N [STEPS [SEED]]\n"
     "       tovrik-generate-levels bench LEVELFILE [COUNT]\n"
     "\n"
     "level     makes one level and prints it in text notation with its solution; the same\n"
@@ -590,6 +622,10 @@ const char* const Usage =
     "          in tiers of rising difficulty; --tiers N makes only the first N, the same levels;\n"
     "          --from-tier N leaves the tiers before N out, to try one on its own\n"
     "audit     prints what the checks on a level set see, level by level and in total\n"
+    "climb     works level N over as the large tiers do: STEPS changes (default 40), each\n"
+    "          a crate moved, a floor cell walled or an inner wall opened, kept when the\n"
+    "          fewest pushes found go as far or further beyond pushing straight home;\n"
+    "          the changes drawn from SEED (default 1); prints the level before and after\n"
     "bench     makes the levels the solver is measured on (default 176)\n"
     "\n"
     "Exit status: 0 done, 1 no level made, 3 bad arguments.\n";
@@ -748,7 +784,7 @@ int generate(int argc, char** argv) {
             return 0;
         }
         if (command == "level") return oneLevel(files, rest);
-        if (command == "shipped" || command == "bench" || command == "audit") {
+        if (command == "shipped" || command == "bench" || command == "audit" || command == "climb") {
             CLI::App app;
             std::vector<std::string> words;
             std::string tiersText, fromText;
@@ -765,6 +801,10 @@ int generate(int argc, char** argv) {
                 return shipped(files, words[0], words[1], tiers, from - 1);
             }
             if (command == "audit" && words.size() == 2) return audit(words[0], words[1]);
+            if (command == "climb" && (words.size() == 2 || words.size() == 3 || words.size() == 4))
+                return climbOne(words[0], wholeNumber(words[1], "LEVEL", 1, 32767),
+                                words.size() >= 3 ? wholeNumber(words[2], "STEPS", 0, 100000) : 40,
+                                words.size() >= 4 ? static_cast<std::uint32_t>(wholeNumber(words[3], "SEED", 0, 2147483647)) : 1);
             if (command == "bench" && (words.size() == 1 || words.size() == 2))
                 return bench(files, words[0], words.size() == 2 ? wholeNumber(words[1], "COUNT", 1, 32767) : 176);
         }
