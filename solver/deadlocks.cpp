@@ -236,10 +236,12 @@ std::uint32_t Deadlocks::chooseCorral(const Bits& crates, const std::array<int, 
     std::uint32_t best = 0;
     int bestPushes = 0;
     Bits bestCrates;
+    // the board's steps between floor cells, walls left out, in the order of the directions
     for (int q = 0; q < areaCount; ++q) {
-        for (int d0 = 0; d0 < 4; ++d0) {
-            const int start = level_.next[area[q]][d0];
-            if (start < 0 || !crates.test(start) || corralMark_[start] > base) continue;
+        const int a = area[q];
+        for (int k = 0; k < level_.stepCount[a]; ++k) {
+            const int start = level_.steps[a][k];
+            if (!crates.test(start) || corralMark_[start] > base) continue;
             const std::uint32_t label = ++corralLabel_;
             int count = 0;
             corralCells_[count++] = start;
@@ -254,9 +256,9 @@ std::uint32_t Deadlocks::chooseCorral(const Bits& crates, const std::array<int, 
                 } else {
                     work |= level_.goal[x];
                 }
-                for (int d = 0; d < 4; ++d) {
-                    const int n = level_.next[x][d];
-                    if (n < 0 || !level_.walkable[n] || reach_.seen[n] == mine || corralMark_[n] == label) continue;
+                for (int k = 0; k < level_.stepCount[x]; ++k) {
+                    const int n = level_.steps[x][k];
+                    if (reach_.seen[n] == mine || corralMark_[n] == label) continue;
                     corralMark_[n] = label;
                     corralCells_[count++] = n;
                 }
