@@ -113,25 +113,40 @@ int Macros::pushCrate(const Bits& others, const int* starts, int startCount, int
     ++crateStamp_;
     crateQueue_.clear();
     auto expand = [&](int x, int manCell, std::int32_t from) {
+        // the cells behind the crate the man must reach for a push it can
+        // make: once he reaches them all, the rest of his area says nothing
+        std::array<bool, 4> wanted{};
+        int left = 0;
+        for (int d = 0; d < 4; ++d) {
+            const int m = level_.next[x][(d + 2) % 4], b = level_.next[x][d];
+            wanted[static_cast<std::size_t>(d)] =
+                m >= 0 && level_.walkable[m] && !others.test(m) && b >= 0 && level_.crateFloor[b] && !others.test(b) &&
+                !(level_.exact && level_.dead[b]) && !(crateArea_ && !crateArea_->test(b));
+            left += wanted[static_cast<std::size_t>(d)];
+        }
+        auto reached = [&](int n) {
+            for (int d = 0; d < 4; ++d)
+                if (wanted[static_cast<std::size_t>(d)] && level_.next[x][(d + 2) % 4] == n) --left;
+        };
         ++manStamp_;
         std::array<int, BoardCells>& q = manQueue_;
         int count = 0;
         q[count++] = manCell;
         manSeen_[manCell] = manStamp_;
-        for (int i = 0; i < count; ++i) {
+        reached(manCell);
+        for (int i = 0; i < count && left > 0; ++i) {
             const int c = q[i];
             for (int k = 0; k < level_.stepCount[c]; ++k) {
                 const int n = level_.steps[c][k];
                 if (manSeen_[n] == manStamp_ || n == x || others.test(n)) continue;
                 manSeen_[n] = manStamp_;
                 q[count++] = n;
+                reached(n);
             }
         }
         for (int d = 0; d < 4; ++d) {
             const int m = level_.next[x][(d + 2) % 4], b = level_.next[x][d];
-            if (m < 0 || manSeen_[m] != manStamp_ || b < 0 || !level_.crateFloor[b] || others.test(b) || (level_.exact && level_.dead[b]) ||
-                (crateArea_ && !crateArea_->test(b)))
-                continue;
+            if (!wanted[static_cast<std::size_t>(d)] || manSeen_[m] != manStamp_) continue;
             const int state = 4 * b + d;
             if (crateSeen_[state] == crateStamp_) continue;
             crateSeen_[state] = crateStamp_;
