@@ -267,8 +267,8 @@ TEST(Solver, HardCornerCases) {
 // by cell: crates strewn over a board of pillars, a corridor
 // and a pocket, every push from his area of every layout, so pushes that cut
 // his area in two, open a pocket behind the crate or take his top-left cell
-// all come up.
-TEST(Solver, TheManAfterAPushIsPlacedAsHisAreaGrownAfresh) {
+// all come up; and every pull, as the search from the goals makes them.
+TEST(Solver, TheManAfterAPushOrAPullIsPlacedAsHisAreaGrownAfresh) {
     const Grid g = level("##########\n#@   #   #\n#  ##  # #\n#      ###\n## ## #  #\n#  $ .   #\n##########\n");
     solver::Level board;
     ASSERT_TRUE(board.analyse(g, true));
@@ -277,7 +277,7 @@ TEST(Solver, TheManAfterAPushIsPlacedAsHisAreaGrownAfresh) {
         if (board.walkable[i]) floor.push_back(i);
     std::mt19937 rng(5);
     solver::Reach reach, grown;
-    int pushes = 0;
+    int pushes = 0, pulls = 0;
     for (int round = 0; round < 1000; ++round) {
         solver::Bits crates;
         const int man = floor[rng() % floor.size()];
@@ -301,8 +301,22 @@ TEST(Solver, TheManAfterAPushIsPlacedAsHisAreaGrownAfresh) {
                 ASSERT_EQ(board.topLeftAfterPush(after, c, to, reach.seen, reach.stamp, reach.topLeft), grown.topLeft);
                 ++pushes;
             }
+        // a pull: the man beside the crate on c steps away from it, the crate following into his cell m
+        for (int q = 0; q < reach.count; ++q)
+            for (int d = 0; d < 4; ++d) {
+                const int m = reach.cells[q], c = board.next[m][d], away = board.next[m][(d + 2) % 4];
+                if (c < 0 || away < 0 || !crates.test(c) || !board.walkable[away] || crates.test(away)) continue;
+                solver::Bits after = crates;
+                after.reset(c);
+                after.set(m);
+                SCOPED_TRACE("round " + std::to_string(round) + " pull " + std::to_string(c) + " to " + std::to_string(m));
+                grown.flood(board, after, away);
+                ASSERT_EQ(board.topLeftAfterPush(after, c, m, reach.seen, reach.stamp, reach.topLeft, away), grown.topLeft);
+                ++pulls;
+            }
     }
     EXPECT_GT(pushes, 1000);
+    EXPECT_GT(pulls, 1000);
 }
 
 // A pocket in the right wall with a goal at its foot, shut off by the two
