@@ -13,7 +13,7 @@
 // common text notation (the level tool's reader). --without turns one of the
 // solver's refinements off (tunnels, rooms, patterns, reach, restarts,
 // compact, features, plainfirst, learned, largecorrals, entrances, blocks,
-// goalwalls, everypush, local, pull, hotspots, roomplan, leadingcell),
+// goalwalls, everypush, local, pull, hotspots, roomplan, leadingcell, boundpeek),
 // --plain all of them, to show what each brings; --with=entrances turns that
 // one on (off by default), --with=features the feature cells, --with=pull the
 // search from the goals meeting the one from the start, --with=hotspots,
@@ -21,7 +21,8 @@
 // cells, --with=blocks the freeze of a whole block, --with=everypush the
 // walls of crates frozen on goals before every position's pushes,
 // --with=pullfreeze and --with=pullpatterns the search from the goals' own
-// freeze and learned patterns; --nodes=N stops each
+// freeze and learned patterns, --with=widecorrals the searches of corrals of
+// more crates than the large corral searches take; --nodes=N stops each
 // search after N positions, --memory=MB sets its memory; --optimal searches
 // every level in push-optimal mode alone, whatever its crates.
 //
@@ -245,6 +246,8 @@ int main(int argc, char** argv) {
         else if (a == "--with=pullfreeze") limits.features.pullFreeze = true;
         else if (a == "--without=pullpatterns") limits.features.pullPatterns = false;
         else if (a == "--with=pullpatterns") limits.features.pullPatterns = true;
+        else if (a == "--without=widecorrals") limits.features.wideCorrals = false;
+        else if (a == "--with=widecorrals") limits.features.wideCorrals = true;
         else if (a.starts_with("--memory="))
             limits.memoryBytes = static_cast<std::size_t>(std::stod(a.substr(9)) * (1 << 20));
         else if (a.starts_with("--nodes=")) limits.nodes = std::stoull(a.substr(8));

@@ -23,6 +23,11 @@ constexpr int LocalCrates = 5;
 constexpr std::size_t LocalBudget = 1000;
 constexpr std::uint64_t LocalSpendPerPosition = 1;
 constexpr std::uint64_t LocalKey = 0x5bd1e9955bd1e995ull;  // their answers apart from the corrals'
+// the searches of corrals of more crates than the large ones: positions
+// each, and positions for each of the level's own after the first ones
+constexpr std::size_t WideBudget = 300;
+constexpr std::uint64_t WideSpendPerPosition = 2;
+constexpr std::uint64_t WideKey = 0x2545f4914f6cdd1dull;  // their answers apart from the others'
 // sets of crates frozen on goals whose reach is kept
 constexpr std::size_t WalledReachKept = 64;
 
@@ -31,14 +36,20 @@ constexpr std::size_t WalledReachKept = 64;
 // Corrals are judged by whether their crates can reach goals, which says
 // something only when every crate must end on one: the search starts these
 // only then.
-void Deadlocks::start(bool patterns, LearnedDeadlocks* kept, bool large) {
+void Deadlocks::start(bool patterns, LearnedDeadlocks* kept, bool large, bool wide) {
     subBudget_ = large ? LargeSubBudget : SubBudget;
     subCrates_ = large ? LargeSubCrates : SubCrates;
-    sub_.reserve(subBudget_);
-    subStack_.reserve(subBudget_);
-    subTable_.assign(std::bit_ceil(2 * std::max(subBudget_, LocalBudget)), 0);
+    wideOn_ = wide;
+    const std::size_t most = std::max({subBudget_, LocalBudget, wide ? WideBudget : 0});
+    sub_.reserve(most);
+    subStack_.reserve(most);
+    subTable_.assign(std::bit_ceil(2 * most), 0);
     if (kept) learned_ = kept;
-    if (!learned_->corralsKnown) corralCache_.assign(CorralCacheSize, CacheEntry{0, 0});
+    if (!learned_->corralsKnown) {
+        corralCache_.assign(CorralCacheSize, CacheEntry{0, 0});
+        wideCache_.assign(wide ? CorralCacheSize : 0, CacheEntry{0, 0});
+    }
+    if (wide && wideCache_.empty()) wideCache_.assign(CorralCacheSize, CacheEntry{0, 0});
     learned_->corralsKnown = kept != nullptr;
     patternsOn_ = patterns && level_.freezeSound;
 }
@@ -236,6 +247,7 @@ std::uint32_t Deadlocks::chooseCorral(const Bits& crates, const std::array<int, 
     std::uint32_t best = 0;
     int bestPushes = 0;
     Bits bestCrates;
+    wideCount_ = 0;
     // the board's steps between floor cells, walls left out, in the order of the directions
     for (int q = 0; q < areaCount; ++q) {
         const int a = area[q];
@@ -264,6 +276,7 @@ std::uint32_t Deadlocks::chooseCorral(const Bits& crates, const std::array<int, 
                 }
             }
             if (!work) continue;
+            if (wideOn_ && wideCount_ < WideKept && own.count() > LargeSubCrates) wide_[static_cast<std::size_t>(wideCount_++)] = own;
             int inward = 0;
             bool outward = false;
             for (int i = 0; i < count && !outward; ++i) {
@@ -290,6 +303,9 @@ std::uint32_t Deadlocks::chooseCorral(const Bits& crates, const std::array<int, 
         }
     }
     const std::uint64_t positions = ++learned_->positions;
+    if (wideCount_ > 0 && positions >= LargeAfter &&
+        learned_->wideSpent <= WideSpendPerPosition * (positions - LargeAfter) && wideCorralDead(area[0]))
+        return CorralDeadlocked;
     if (best == 0) return 0;
     // the large searches once the level is no quick one, and while they cost
     // no more than a few positions of the main search's each
@@ -319,6 +335,48 @@ bool Deadlocks::corralDeadlocked(const Bits& corralCrates, int man, std::size_t 
     if (dead && patternsOn_) learnPattern(corralCrates, topLeft);
     e = CacheEntry{key, static_cast<std::uint8_t>(dead ? 1 : larger ? 3 : 2)};
     return dead;
+}
+
+// The corrals of more crates than the other searches take, the fewest
+// crates first, each searched alone for a way onto goals: late in a long
+// search the man has often shut himself in with crates that, even without
+// the others, have only a few pushes left, none of them towards a solution.
+bool Deadlocks::wideCorralDead(int man) {
+    std::sort(wide_.begin(), wide_.begin() + wideCount_, [](const Bits& a, const Bits& b) { return a.count() < b.count(); });
+    for (int i = 0; i < wideCount_; ++i) {
+        const Bits& crates = wide_[static_cast<std::size_t>(i)];
+        const int topLeft = level_.topLeftOf(crates, man);
+        std::uint64_t key = level_.zMan[topLeft] ^ WideKey;
+        for (int w = 0; w < Words; ++w)
+            for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1)
+                key ^= level_.zCrate[static_cast<std::size_t>(64 * w + std::countr_zero(bits))];
+        CacheEntry& e = wideCache_[key & (wideCache_.size() - 1)];
+        if (e.key == key && e.deadlocked != 0) {
+            if (e.deadlocked == 1) return true;
+            continue;
+        }
+        const bool dead = subSearchFails(crates, topLeft, WideBudget);
+        learned_->wideSpent += sub_.size();
+        e = CacheEntry{key, static_cast<std::uint8_t>(dead ? 1 : 2)};
+        if (!dead) continue;
+        // the few of them lost together, often far apart, learned as a
+        // pattern that holds in every branch where they stand so
+        if (patternsOn_) {
+            Bits core = crates;
+            for (int w = 0; w < Words; ++w)
+                for (std::uint64_t bits = crates.w[static_cast<std::size_t>(w)]; bits; bits &= bits - 1) {
+                    Bits fewer = core;
+                    fewer.reset(64 * w + std::countr_zero(bits));
+                    if (fewer.count() == 0) continue;
+                    const bool still = subSearchFails(fewer, man, WideBudget);
+                    learned_->wideSpent += sub_.size();
+                    if (still) core = fewer;
+                }
+            learnPattern(core, level_.topLeftOf(core, man));
+        }
+        return true;
+    }
+    return false;
 }
 
 // Depth first over pushes of the given crates; true only when every

@@ -28,6 +28,7 @@ struct DeadlockMemory {
     std::vector<std::uint32_t> subTable;  // node index + 1, 0 empty
     std::vector<std::uint32_t> subStack;
     std::vector<CacheEntry> corralCache;
+    std::vector<CacheEntry> wideCache;  // the answers for corrals of many crates, apart
 };
 
 // Crates proved unable to reach goals together, the man in the given area of
@@ -53,6 +54,7 @@ struct LearnedDeadlocks {
     std::uint64_t positions = 0;  // positions looked at for corrals
     std::uint64_t subSpent = 0;   // positions of the large corral searches
     std::uint64_t localSpent = 0;  // positions of the searches round a pushed crate
+    std::uint64_t wideSpent = 0;   // positions of the searches of corrals of many crates
 };
 
 // chooseCorral's answer for a position that is lost.
@@ -64,13 +66,14 @@ public:
     // man's area change under them.
     Deadlocks(const Level& level, Reach& reach, DeadlockMemory& memory)
         : level_(level), reach_(reach), sub_(memory.sub), subTable_(memory.subTable), subStack_(memory.subStack),
-          corralCache_(memory.corralCache) {}
+          corralCache_(memory.corralCache), wideCache_(memory.wideCache) {}
 
     // Readies the corral checks; patterns also learns what they prove, into
     // kept when given (and the corral searches' answers stay with it), else
     // for this search alone.
-    // large: corrals of more crates searched further.
-    void start(bool patterns, LearnedDeadlocks* kept, bool large = false);
+    // large: corrals of more crates searched further; wide: corrals of more
+    // crates than those searched too, each on its own.
+    void start(bool patterns, LearnedDeadlocks* kept, bool large = false, bool wide = false);
     bool patternsOn() const { return patternsOn_; }
 
     // After a push onto b: a crate frozen off its goal can never be placed.
@@ -112,6 +115,7 @@ private:
     static std::size_t wallsSlot(const Bits& walls, std::size_t slots);
     bool axisBlocked(const Bits& crates, int c, int axis);
     bool corralDeadlocked(const Bits& corralCrates, int man, std::size_t budget);
+    bool wideCorralDead(int man);
     bool subSearchFails(const Bits& crates, int man, std::size_t budget);
     void learnPattern(const Bits& crates, int man);
 
@@ -126,12 +130,19 @@ private:
     std::array<std::uint32_t, BoardCells> corralMark_{};
     std::uint32_t corralLabel_ = 0;
     std::array<int, BoardCells> corralCells_{};
+    // the corrals of the position being looked at too large for the other
+    // searches, when those of many crates are searched
+    bool wideOn_ = false;
+    static constexpr int WideKept = 8;
+    std::array<Bits, WideKept> wide_{};
+    int wideCount_ = 0;
     // the small search that tries to place a corral's crates, the rest of
     // the crates taken away, and the answers it gave
     std::vector<SubNode>& sub_;
     std::vector<std::uint32_t>& subTable_;
     std::vector<std::uint32_t>& subStack_;
     std::vector<CacheEntry>& corralCache_;
+    std::vector<CacheEntry>& wideCache_;
 
     // the cells a crate can be pushed from to each goal, some crates frozen
     // on goals standing as walls, for the last few sets of such crates

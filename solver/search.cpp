@@ -24,7 +24,8 @@ Result Search::run() {
     if (!store_.start(features_.compact && mode_ == Mode::Fast, start)) return finish(r, Verdict::Unknown);
     corrals_ = level_.exact;
     if (corrals_)
-        deadlocks_.start(features_.patterns, features_.keepLearned ? &learned_ : nullptr, features_.largeCorrals);
+        deadlocks_.start(features_.patterns, features_.keepLearned ? &learned_ : nullptr, features_.largeCorrals,
+                         features_.wideCorrals);
     const int h0 = bound_.of(start, level_.manStart);
     if (h0 >= NoPath) return finish(r, Verdict::Unsolvable);
     addStart(start, h0);

@@ -106,6 +106,14 @@ struct Features {
     // learned, as few of them as still fail, when there is none; what is
     // learned is tried on the positions already open when they are taken
     bool pullPatterns = false;
+    // once a level's searches have looked at 100,000 positions: every corral
+    // of more crates than the large corral searches take searched alone for
+    // a way onto goals, three hundred positions each, while those searches
+    // spend no more than two positions for each of the level's own; the
+    // few crates of a lost one that are lost together learned as a pattern.
+    // Off: the hard levels need fewer positions with it, but those searches
+    // cost more time than the positions save
+    bool wideCorrals = false;
     static constexpr Features classic() {
         return {.tunnels = false,
                 .goalRooms = false,
@@ -129,7 +137,8 @@ struct Features {
                 .leadingCell = false,
                 .boundPeek = false,
                 .pullFreeze = false,
-                .pullPatterns = false};
+                .pullPatterns = false,
+                .wideCorrals = false};
     }
     bool operator==(const Features&) const = default;
 };

@@ -32,6 +32,13 @@ Grid level(const std::string& text) {
     return g.grid.value_or(Grid{});
 }
 
+solver::Bits cratesOf(const Grid& g) {
+    solver::Bits crates;
+    for (int i = 0; i < BoardCells; ++i)
+        if (g.raw(i) == Crate || g.raw(i) == CrateOnGoal) crates.set(i);
+    return crates;
+}
+
 }  // namespace
 
 TEST(Solver, PushOptimalModeFindsTheFewestPushes) {
@@ -238,6 +245,7 @@ TEST(Solver, HardCornerCases) {
         {"no short look of the search on the bound", with(&solver::Features::boundPeek, false)},
         {"the search from the goals with its own deadlocks", pullChecks},
         {"the search from the goals with its own deadlocks soon after the start", pullChecks, 400},
+        {"searches of corrals of many crates", with(&solver::Features::wideCorrals, true)},
     };
     for (const auto& c : cornerCases) {
         SCOPED_TRACE(c.name);
@@ -393,6 +401,53 @@ TEST(Solver, LargerCorralSearchesProveAFourCrateCorralLostOnceALevelRunsLong) {
         std::array<int, BoardCells> area{};
         std::copy(reach.cells.begin(), reach.cells.begin() + reach.count, area.begin());
         EXPECT_EQ(deadlocks.chooseCorral(crates, area, reach.count) == solver::CorralDeadlocked, c.lost);
+    }
+}
+
+// The man shut in by the crates round him, on a board where the other checks
+// find nothing: no crate on a cell it cannot leave for a goal or frozen off
+// one, every crate a goal of its own, and the corral of six or seven crates too
+// large for the corral searches. In the one three of them can never all be
+// placed, and only those three are learned; in the other he pushes them
+// apart onto their goals.
+TEST(Solver, TheManShutInWithManyCratesIsLostOnlyWhenTheyCannotAllBePlaced) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool wide;
+        std::uint64_t positionsBefore;
+        bool lost;
+    };
+    const char* lost = "########\n#  .#. #\n# .   ##\n#. *$$ #\n#  $@$ #\n## #** #\n########\n";
+    const char* open = "########\n#..  .##\n#.  $$ #\n#  $@$ #\n#  $$ .#\n#    . #\n########\n";
+    const Case cases[] = {
+        {"lost, corrals of many crates not searched", lost, false, 1000000, false},
+        {"lost, searched early in the level", lost, true, 0, false},
+        {"lost, searched with the level running long", lost, true, 1000000, true},
+        {"pushed apart onto the goals", open, true, 1000000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Grid g = level(c.text);
+        ASSERT_EQ(levelgen::fewestPushes(g) == -1, c.text == lost);
+        solver::Level board;
+        ASSERT_TRUE(board.analyse(g, true));
+        const solver::Bits crates = cratesOf(g);
+        solver::LearnedDeadlocks learned;
+        learned.positions = c.positionsBefore;
+        solver::Reach reach;
+        solver::DeadlockMemory memory;
+        solver::Deadlocks deadlocks(board, reach, memory);
+        deadlocks.start(true, &learned, true, c.wide);
+        reach.flood(board, crates, board.manStart);
+        ASSERT_EQ(reach.count, 1);
+        std::array<int, BoardCells> area{};
+        std::copy(reach.cells.begin(), reach.cells.begin() + reach.count, area.begin());
+        EXPECT_EQ(deadlocks.chooseCorral(crates, area, reach.count) == solver::CorralDeadlocked, c.lost);
+        ASSERT_EQ(learned.patterns.size(), c.lost ? 1u : 0u);
+        if (c.lost) {
+            EXPECT_EQ(learned.patterns[0].crates.count(), 3);
+        }
     }
 }
 

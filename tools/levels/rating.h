@@ -35,13 +35,15 @@ inline constexpr solver::Features FrozenRating{
     .boundPeek = false,
     .pullFreeze = false,
     .pullPatterns = false,
+    .wideCorrals = false,
 };
 
 consteval bool ratingNamesEveryRefinement() {
     [[maybe_unused]] const auto& [tunnels, goalRooms, patterns, reachBound, restarts, compact, featureSpace, plainFirst,
                                   keepLearned, roomEntrances, largeCorrals, frozenBlocks, frozenGoalWalls,
                                   pullSearch, frozenWallsEveryPush, localPatterns, hotSpots, roomPlan,
-                                  leadingCell, boundPeek, pullFreeze, pullPatterns] = FrozenRating;
+                                  leadingCell, boundPeek, pullFreeze, pullPatterns,
+                                  wideCorrals] = FrozenRating;
     return true;
 }
 static_assert(ratingNamesEveryRefinement());
