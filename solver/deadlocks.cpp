@@ -379,39 +379,42 @@ bool Deadlocks::wideCorralDead(int man) {
     return false;
 }
 
+void SubPositions::clear(std::size_t size) {
+    mask = size - 1;
+    std::fill(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(size), 0u);
+    nodes.clear();
+    stack.clear();
+}
+
+void SubPositions::add(const Bits& crates, int man) {
+    std::uint64_t k = static_cast<std::uint64_t>(man) * 0x9e3779b97f4a7c15ull;
+    for (auto w : crates.w) k = (k ^ w) * 0xff51afd7ed558ccdull;
+    for (std::size_t h = (k ^ (k >> 31)) & mask;; h = (h + 1) & mask) {
+        const std::uint32_t v = table[h];
+        if (v == 0) {
+            nodes.push_back(SubNode{crates, static_cast<std::uint16_t>(man)});
+            table[h] = static_cast<std::uint32_t>(nodes.size());
+            stack.push_back(static_cast<std::uint32_t>(nodes.size() - 1));
+            return;
+        }
+        if (nodes[v - 1].man == man && nodes[v - 1].crates == crates) return;
+    }
+}
+
 // Depth first over pushes of the given crates; true only when every
 // position was tried and none has them all on goals.
 bool Deadlocks::subSearchFails(const Bits& start, int man, std::size_t budget) {
     // a table twice the budget, not the largest one's: it is cleared each time
     const std::size_t size = std::min(subTable_.size(), std::bit_ceil(2 * budget));
-    const std::size_t mask = size - 1;
-    std::fill(subTable_.begin(), subTable_.begin() + static_cast<std::ptrdiff_t>(size), 0u);
-    sub_.clear();
-    subStack_.clear();
-    auto keyOf = [&](const Bits& b, int m) {
-        std::uint64_t k = static_cast<std::uint64_t>(m) * 0x9e3779b97f4a7c15ull;
-        for (auto w : b.w) k = (k ^ w) * 0xff51afd7ed558ccdull;
-        return k ^ (k >> 31);
-    };
-    auto add = [&](const Bits& b, int m) {
-        for (std::size_t h = keyOf(b, m) & mask;; h = (h + 1) & mask) {
-            const std::uint32_t v = subTable_[h];
-            if (v == 0) {
-                sub_.push_back(SubNode{b, static_cast<std::uint16_t>(m)});
-                subTable_[h] = static_cast<std::uint32_t>(sub_.size());
-                subStack_.push_back(static_cast<std::uint32_t>(sub_.size() - 1));
-                return;
-            }
-            if (sub_[v - 1].man == m && sub_[v - 1].crates == b) return;
-        }
-    };
+    SubPositions seen{sub_, subTable_, subStack_};
+    seen.clear(size);
     auto placed = [&](const Bits& b) {
         for (int w = 0; w < Words; ++w)
             if (b.w[static_cast<std::size_t>(w)] & ~level_.goalBits.w[static_cast<std::size_t>(w)]) return false;
         return true;
     };
     if (placed(start)) return false;
-    add(start, man);
+    seen.add(start, man);
     while (!subStack_.empty()) {
         const SubNode node = sub_[subStack_.back()];
         subStack_.pop_back();
@@ -432,7 +435,7 @@ bool Deadlocks::subSearchFails(const Bits& start, int man, std::size_t budget) {
                 if (pushDeadlocks(child, b)) continue;
                 if (placed(child)) return false;
                 if (sub_.size() >= budget) return false;
-                add(child, level_.topLeftAfterPush(child, c, b, reach_.seen, reach_.stamp, reach_.topLeft));
+                seen.add(child, level_.topLeftAfterPush(child, c, b, reach_.seen, reach_.stamp, reach_.topLeft));
             }
         }
     }

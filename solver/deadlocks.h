@@ -17,6 +17,18 @@ struct SubNode {
     std::uint16_t man;
 };
 
+// The positions of a small depth-first search over a few crates, each kept
+// once: a table of their indices and a stack of those still to look at.
+struct SubPositions {
+    std::vector<SubNode>& nodes;
+    std::vector<std::uint32_t>& table;  // node index + 1, 0 empty
+    std::vector<std::uint32_t>& stack;
+    std::size_t mask = 0;
+    // A new search over the first size slots of the table, a power of two.
+    void clear(std::size_t size);
+    void add(const Bits& crates, int man);
+};
+
 struct CacheEntry {
     std::uint64_t key;
     std::uint8_t deadlocked;  // 0 unknown, 1 deadlocked, 2 not found so by a small search, 3 nor by a large one

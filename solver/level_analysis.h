@@ -29,6 +29,12 @@ struct Bits {
         for (auto x : w) n += std::popcount(x);
         return n;
     }
+    // every cell of these among those of o
+    bool within(const Bits& o) const {
+        for (std::size_t i = 0; i < w.size(); ++i)
+            if (w[i] & ~o.w[i]) return false;
+        return true;
+    }
     bool operator==(const Bits&) const = default;
 };
 

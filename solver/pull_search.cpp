@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 
+#include "solver/deadlocks.h"
 #include "solver/matching.h"
 #include "solver/positions.h"
 
@@ -252,22 +253,13 @@ bool PullSearch::frozenOffStart(const Bits& crates, int m) const {
     return false;
 }
 
-bool PullSearch::onStarts(const Bits& crates) const {
-    for (int w = 0; w < Words; ++w)
-        if (crates.w[static_cast<std::size_t>(w)] & ~startBits_.w[static_cast<std::size_t>(w)]) return false;
-    return true;
-}
 
 // Only the patterns with the crate just pulled: had one without it matched,
 // the position before the pull would have matched it too.
 bool PullSearch::patternDead(const Bits& crates, int moved, int man) const {
     for (const std::uint32_t id : patternsAt_[static_cast<std::size_t>(moved)]) {
         const Pattern& p = patterns_[id];
-        if (!p.man.test(man)) continue;
-        bool all = true;
-        for (int w = 0; w < Words && all; ++w)
-            all = (p.crates.w[static_cast<std::size_t>(w)] & ~crates.w[static_cast<std::size_t>(w)]) == 0;
-        if (all) return true;
+        if (p.man.test(man) && p.crates.within(crates)) return true;
     }
     return false;
 }
@@ -279,11 +271,7 @@ bool PullSearch::learnedLate(std::uint32_t idx) const {
     const auto from = std::ranges::upper_bound(learnedAt_, idx) - learnedAt_.begin();
     for (auto id = static_cast<std::size_t>(from); id < patterns_.size(); ++id) {
         const Pattern& p = patterns_[id];
-        if (!p.man.test(node.man)) continue;
-        bool all = true;
-        for (int w = 0; w < Words && all; ++w)
-            all = (p.crates.w[static_cast<std::size_t>(w)] & ~node.crates.w[static_cast<std::size_t>(w)]) == 0;
-        if (all) return true;
+        if (p.man.test(node.man) && p.crates.within(node.crates)) return true;
     }
     return false;
 }
@@ -308,7 +296,7 @@ bool PullSearch::localDead(const Bits& crates, int m, int man) {
                 group.set(n);
                 near[static_cast<std::size_t>(count++)] = n;
             }
-    if (count < 2 || onStarts(group)) return false;
+    if (count < 2 || group.within(startBits_)) return false;
     // keyed by the man's own cell: the same group is met again by the same pull
     std::uint64_t key = level_.zMan[man] | 1;
     for (int i = 0; i < count; ++i) key ^= level_.zCrate[static_cast<std::size_t>(near[static_cast<std::size_t>(i)])];
@@ -336,28 +324,9 @@ bool PullSearch::localDead(const Bits& crates, int m, int man) {
 // The crates alone on the board, pulled every way the man can until each
 // stands on a start cell or the positions run out.
 bool PullSearch::subSearchFails(const Bits& start, int man) {
-    const std::size_t mask = subTable_.size() - 1;
-    std::fill(subTable_.begin(), subTable_.end(), 0u);
-    sub_.clear();
-    subStack_.clear();
-    auto keyOf = [&](const Bits& b, int at) {
-        std::uint64_t k = static_cast<std::uint64_t>(at) * 0x9e3779b97f4a7c15ull;
-        for (auto w : b.w) k = (k ^ w) * 0xff51afd7ed558ccdull;
-        return k ^ (k >> 31);
-    };
-    auto add = [&](const Bits& b, int at) {
-        for (std::size_t h = keyOf(b, at) & mask;; h = (h + 1) & mask) {
-            const std::uint32_t v = subTable_[h];
-            if (v == 0) {
-                sub_.push_back(SubNode{b, static_cast<std::uint16_t>(at)});
-                subTable_[h] = static_cast<std::uint32_t>(sub_.size());
-                subStack_.push_back(static_cast<std::uint32_t>(sub_.size() - 1));
-                return;
-            }
-            if (sub_[v - 1].man == at && sub_[v - 1].crates == b) return;
-        }
-    };
-    add(start, level_.topLeftOf(start, man));
+    SubPositions seen{sub_, subTable_, subStack_};
+    seen.clear(subTable_.size());
+    seen.add(start, level_.topLeftOf(start, man));
     std::array<int, BoardCells> area;
     while (!subStack_.empty()) {
         const SubNode node = sub_[subStack_.back()];
@@ -375,9 +344,9 @@ bool PullSearch::subSearchFails(const Bits& start, int man) {
                 child.reset(c);
                 child.set(m);
                 if (freeze_ && frozenOffStart(child, m)) continue;
-                if (onStarts(child)) return false;
+                if (child.within(startBits_)) return false;
                 if (sub_.size() >= LocalBudget) return false;
-                add(child, level_.topLeftOf(child, away));
+                seen.add(child, level_.topLeftOf(child, away));
             }
         }
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/grid.h"
+#include "solver/deadlocks.h"
 #include "solver/level_analysis.h"
 #include "solver/matching.h"
 #include "solver/solver.h"
@@ -91,7 +92,6 @@ private:
     bool patternDead(const Bits& crates, int moved, int man) const;
     bool learnedLate(std::uint32_t idx) const;
     bool subSearchFails(const Bits& group, int man);
-    bool onStarts(const Bits& crates) const;
     void learnPattern(const Bits& crates, int man);
 
     Level level_;
@@ -113,10 +113,6 @@ private:
     std::vector<Pattern> patterns_;
     std::array<std::vector<std::uint32_t>, BoardCells> patternsAt_;  // by each of their crates
     std::vector<std::uint32_t> learnedAt_;  // the positions stored when each was learned
-    struct SubNode {
-        Bits crates;
-        std::uint16_t man;
-    };
     std::vector<SubNode> sub_;
     std::vector<std::uint32_t> subTable_, subStack_;
     std::vector<std::uint64_t> localCache_;  // keys of the groups found placeable, by slot
