@@ -19,8 +19,8 @@ int priority(int g, int h) { return 5 * h + 4 * g; }
 // their positions for each of this search's own at most.
 constexpr int LocalCrates = 5;
 constexpr int LocalRings = 4;  // cells away along the board's lines at most
-constexpr std::size_t LocalBudget = 5000;
-constexpr std::uint64_t LocalSpendPerPosition = 8;
+constexpr std::size_t LocalBudget = 1000;
+constexpr std::uint64_t LocalSpendPerPosition = 2;
 constexpr std::size_t LocalCacheSize = std::size_t{1} << 14;
 constexpr std::size_t MaxPatterns = std::size_t{1} << 15;
 
