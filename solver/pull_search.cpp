@@ -216,6 +216,11 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PullSearch::step(const Me
 // has a wall or another of them on one of the two cells of every side are
 // stuck together for good; any stuck set the pull onto m made holds m.
 bool PullSearch::frozenOffStart(const Bits& crates, int m) const {
+    auto open = [&](int x) { return x >= 0 && level_.walkable[x] && !crates.test(x); };
+    for (int d = 0; d < 4; ++d) {
+        const int n = level_.next[m][d];
+        if (open(n) && open(level_.next[n][d])) return false;  // the way it came back, most often
+    }
     std::array<int, BoardCells> group;
     int count = 0;
     Bits stuck;
