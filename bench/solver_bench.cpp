@@ -13,18 +13,18 @@
 // common text notation (the level tool's reader). --without turns one of the
 // solver's refinements off (tunnels, rooms, patterns, reach, restarts,
 // compact, features, plainfirst, learned, largecorrals, entrances, blocks,
-// goalwalls, everypush, local, pull, hotspots, roomplan, leadingcell, boundpeek),
+// goalwalls, everypush, local, pull, hotspots, roomplan, leadingcell,
+// boundpeek, pullfreeze, pullpatterns),
 // --plain all of them, to show what each brings; --with=entrances turns that
 // one on (off by default), --with=features the feature cells, --with=pull the
 // search from the goals meeting the one from the start, --with=hotspots,
 // --with=roomplan and --with=leadingcell those refinements of the feature
 // cells, --with=blocks the freeze of a whole block, --with=everypush the
 // walls of crates frozen on goals before every position's pushes,
-// --with=pullfreeze and --with=pullpatterns the search from the goals' own
-// freeze and learned patterns, --with=widecorrals the searches of corrals of
-// more crates than the large corral searches take; --nodes=N stops each
-// search after N positions, --memory=MB sets its memory; --optimal searches
-// every level in push-optimal mode alone, whatever its crates.
+// --with=widecorrals the searches of corrals of more crates than the large
+// corral searches take; --nodes=N stops each search after N positions,
+// --memory=MB sets its memory; --optimal searches every level in
+// push-optimal mode alone, whatever its crates.
 //
 // A file LEVELFILE with ".certificates" for ".tvk" holds a known solution
 // for each level, one line of move digits a level: each is replayed, and the

@@ -100,12 +100,12 @@ struct Features {
     bool boundPeek = true;
     // with pullSearch: a pull after which crates can never be pulled again,
     // one of them off the cells the crates start on, is dropped
-    bool pullFreeze = false;
+    bool pullFreeze = true;
     // with pullSearch: a pulled crate and the four crates nearest it,
     // searched alone for a way back onto the cells crates start on, and
     // learned, as few of them as still fail, when there is none; what is
     // learned is tried on the positions already open when they are taken
-    bool pullPatterns = false;
+    bool pullPatterns = true;
     // once a level's searches have looked at 100,000 positions: every corral
     // of more crates than the large corral searches take searched alone for
     // a way onto goals, three hundred positions each, while those searches

@@ -215,8 +215,8 @@ TEST(Solver, HardCornerCases) {
         return f;
     };
     solver::Features pullChecks;
-    pullChecks.pullFreeze = true;
-    pullChecks.pullPatterns = true;
+    pullChecks.pullFreeze = false;
+    pullChecks.pullPatterns = false;
     struct Variant {
         const char* name;
         solver::Features features;
@@ -243,8 +243,8 @@ TEST(Solver, HardCornerCases) {
         {"feature cells from the start, the leading cell the other way",
          flipped(cycle, &solver::Features::leadingCell)},
         {"no short look of the search on the bound", with(&solver::Features::boundPeek, false)},
-        {"the search from the goals with its own deadlocks", pullChecks},
-        {"the search from the goals with its own deadlocks soon after the start", pullChecks, 400},
+        {"the search from the goals without its own deadlocks", pullChecks},
+        {"the search from the goals without its own deadlocks soon after the start", pullChecks, 400},
         {"searches of corrals of many crates", with(&solver::Features::wideCorrals, true)},
     };
     for (const auto& c : cornerCases) {
@@ -593,16 +593,16 @@ TEST(Solver, TheSearchFromTheGoalsDropsOnlyPositionsThatCannotBePulledBack) {
         }
         return std::pair{made, reached};
     };
-    solver::Features checks;
-    checks.pullFreeze = true;
-    checks.pullPatterns = true;
+    solver::Features none;
+    none.pullFreeze = false;
+    none.pullPatterns = false;
     int dropped = 0;
     for (const auto& c : cornerCases) {
         if (!c.solvable) continue;
         SCOPED_TRACE(c.name);
         const Grid g = level(c.text);
-        const auto [without, reachedWithout] = pull(g, solver::Features{});
-        const auto [with, reached] = pull(g, checks);
+        const auto [without, reachedWithout] = pull(g, none);
+        const auto [with, reached] = pull(g, solver::Features{});
         EXPECT_TRUE(reachedWithout);
         EXPECT_TRUE(reached);
         EXPECT_LE(with, without);
