@@ -78,7 +78,8 @@ bool PullSearch::start(const Grid& layout, std::size_t memoryBytes, std::uint64_
         if (!level_.walkable[i] || solved.test(i) || seen[i]) continue;
         reach_.flood(level_, solved, i);
         for (int q = 0; q < reach_.count; ++q) seen[reach_.cells[q]] = true;
-        if (!add(Node{solved, key, None, static_cast<std::uint16_t>(reach_.topLeft), 0, 0, 0}, h)) return false;
+        if (!add(Node{solved, None, static_cast<std::uint16_t>(reach_.topLeft), 0, 0, 0}, h,
+                 key ^ level_.zMan[static_cast<std::size_t>(reach_.topLeft)])) return false;
     }
     return !open_.empty();
 }
@@ -106,23 +107,35 @@ int PullSearch::boundOf(const Bits& crates, Assignment* keep) {
 }
 
 std::size_t PullSearch::bytes() const {
-    return nodes_.capacity() * sizeof(Node) + table_.size() * sizeof(std::uint32_t) + open_.capacity() * sizeof(Open);
+    return nodes_.bytes() + table_.size() * sizeof(std::uint32_t) + open_.capacity() * sizeof(Open);
 }
 
-bool PullSearch::add(const Node& node, int h) {
-    // a vector that grows doubles: count what it would take first
-    if (nodes_.size() == nodes_.capacity() &&
-        bytes() + std::max<std::size_t>(nodes_.capacity(), 1024) * (sizeof(Node) + sizeof(Open)) > memoryBytes_) {
-        memoryOut_ = true;
-        return false;
+std::uint64_t PullSearch::crateKeyOf(const Bits& crates) const {
+    std::uint64_t key = 0;
+    for (int w = 0; w < Words; ++w)
+        for (std::uint64_t x = crates.w[static_cast<std::size_t>(w)]; x != 0; x &= x - 1)
+            key ^= level_.zCrate[static_cast<std::size_t>(64 * w + std::countr_zero(x))];
+    return key;
+}
+
+bool PullSearch::add(const Node& node, int h, std::uint64_t key) {
+    // a new block, and what the table and the queue may grow to with it
+    if (count_ == nodes_.capacity()) {
+        const std::size_t more = count_ + nodes_.BlockSize;
+        const std::size_t table = std::max(table_.size(), std::bit_ceil(2 * more)) * sizeof(std::uint32_t);
+        const std::size_t queue = std::max(open_.capacity(), std::bit_ceil(more)) * sizeof(Open);
+        if (nodes_.bytes() + nodes_.BlockBytes + table + queue > memoryBytes_ || !nodes_.addBlock()) {
+            memoryOut_ = true;
+            return false;
+        }
     }
-    const auto idx = static_cast<std::uint32_t>(nodes_.size());
-    nodes_.push_back(node);
-    if (2 * nodes_.size() > table_.size()) {
+    const auto idx = static_cast<std::uint32_t>(count_++);
+    nodes_[idx] = node;
+    if (2 * count_ > table_.size()) {
         sizeTable(2 * table_.size());
-        for (std::uint32_t i = 0; i < nodes_.size(); ++i) insertKey(nodes_[i].crateKey ^ level_.zMan[nodes_[i].man], i);
+        for (std::uint32_t i = 0; i < count_; ++i) insertKey(crateKeyOf(nodes_[i].crates) ^ level_.zMan[nodes_[i].man], i);
     } else {
-        insertKey(node.crateKey ^ level_.zMan[node.man], idx);
+        insertKey(key, idx);
     }
     open_.push_back({priority(node.g, h), idx});
     std::push_heap(open_.begin(), open_.end());
@@ -163,7 +176,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PullSearch::step(const Me
     const std::uint32_t idx = open_.back().node;
     open_.pop_back();
     const Bits crates = nodes_[idx].crates;
-    const std::uint64_t crateKey = nodes_[idx].crateKey;
+    const std::uint64_t crateKey = crateKeyOf(crates);
     const auto g = static_cast<std::uint16_t>(nodes_[idx].g + 1);
     ++expanded_;
     if (learn_ && learnedLate(idx)) return std::nullopt;
@@ -202,10 +215,10 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PullSearch::step(const Me
             if (h >= NoPath) continue;
             if (freeze_ && frozenOffStart(child, m)) continue;
             if (learn_ && (patternDead(child, m, man) || localDead(child, m, away))) continue;
-            if (!add(Node{child, childCrates, idx, man, g, static_cast<std::uint16_t>(m), static_cast<std::uint8_t>(d)}, h))
+            if (!add(Node{child, idx, man, g, static_cast<std::uint16_t>(m), static_cast<std::uint8_t>(d)}, h, key))
                 return std::nullopt;
             const std::uint32_t known = meets(key, childCrates, child, man);
-            if (known != None) return std::pair{known, static_cast<std::uint32_t>(nodes_.size() - 1)};
+            if (known != None) return std::pair{known, static_cast<std::uint32_t>(count_ - 1)};
         }
     }
     return std::nullopt;
@@ -365,7 +378,7 @@ void PullSearch::learnPattern(const Bits& crates, int man) {
     for (int i = 0; i < reach_.count; ++i) p.man.set(reach_.cells[static_cast<std::size_t>(i)]);
     const auto id = static_cast<std::uint32_t>(patterns_.size());
     patterns_.push_back(p);
-    learnedAt_.push_back(static_cast<std::uint32_t>(nodes_.size()));
+    learnedAt_.push_back(static_cast<std::uint32_t>(count_));
     for (int w = 0; w < Words; ++w)
         for (std::uint64_t x = crates.w[static_cast<std::size_t>(w)]; x != 0; x &= x - 1)
             patternsAt_[static_cast<std::size_t>(64 * w + std::countr_zero(x))].push_back(id);

@@ -17,6 +17,7 @@
 #include "solver/deadlocks.h"
 #include "solver/level_analysis.h"
 #include "solver/matching.h"
+#include "solver/positions.h"
 #include "solver/solver.h"
 
 namespace tovrik::solver {
@@ -60,15 +61,18 @@ private:
     static constexpr std::uint64_t AfterShare = 8;  // one part in this many
     std::uint64_t after_ = After;
 
+    // a search from the goals keeps millions: its key follows from its
+    // crates, and the whole takes 52 bytes
+#pragma pack(push, 4)
     struct Node {
         Bits crates;
-        std::uint64_t crateKey;
         std::uint32_t parent;
         std::uint16_t man;  // the top-left cell of his area
         std::uint16_t g;    // pulls from the solved board
         std::uint16_t crate;  // where the pulled crate now stands ...
         std::uint8_t dir;     // ... and the push that takes it back
     };
+#pragma pack(pop)
     struct Open {
         int priority;
         std::uint32_t node;
@@ -77,7 +81,7 @@ private:
     // keep: the assignment kept, for bounds of positions one crate away
     int boundOf(const Bits& crates, Assignment* keep = nullptr);
     // false when the memory is full
-    bool add(const Node& node, int h);
+    bool add(const Node& node, int h, std::uint64_t key);
     void insertKey(std::uint64_t key, std::uint32_t idx);
     void sizeTable(std::size_t slots);
     std::uint32_t tagOf(std::uint64_t key) const { return static_cast<std::uint32_t>(key >> 32) & ~indexMask_; }
@@ -124,7 +128,10 @@ private:
     std::array<int, BoardCells> columnOf_{};
     std::array<std::uint32_t, BoardCells> columnAt_{};  // columnOf_ holds for cells of this stamp
     std::uint32_t columnStamp_ = 0;
-    std::vector<Node> nodes_;
+    std::uint64_t crateKeyOf(const Bits& crates) const;
+    // a block at a time, so that none of the memory goes to a vector's doubling
+    Blocks<Node> nodes_;
+    std::size_t count_ = 0;
     // node index + 1 in the low bits, 0 empty, and above them bits of its
     // key, as the positions of the search from the start keep them
     std::vector<std::uint32_t> table_;
