@@ -133,7 +133,7 @@ bool PullSearch::add(const Node& node, int h, std::uint64_t key) {
     nodes_[idx] = node;
     if (2 * count_ > table_.size()) {
         sizeTable(2 * table_.size());
-        for (std::uint32_t i = 0; i < count_; ++i) insertKey(crateKeyOf(nodes_[i].crates) ^ level_.zMan[nodes_[i].man], i);
+        for (std::uint32_t i = 0; i < count_; ++i) insertKey(crateKeyOf(nodes_[i].crates()) ^ level_.zMan[nodes_[i].man], i);
     } else {
         insertKey(key, idx);
     }
@@ -164,7 +164,7 @@ std::uint32_t PullSearch::find(std::uint64_t key, const Bits& crates, std::uint1
         if ((v & ~indexMask_) != tag) continue;
         const std::uint32_t idx = (v & indexMask_) - 1;
         const Node& n = nodes_[idx];
-        if (n.man == man && n.crates == crates) return idx;
+        if (n.man == man && n.crates() == crates) return idx;
     }
 }
 
@@ -175,7 +175,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PullSearch::step(const Me
     std::pop_heap(open_.begin(), open_.end());
     const std::uint32_t idx = open_.back().node;
     open_.pop_back();
-    const Bits crates = nodes_[idx].crates;
+    const Bits crates = nodes_[idx].crates();
     const std::uint64_t crateKey = crateKeyOf(crates);
     const auto g = static_cast<std::uint16_t>(nodes_[idx].g + 1);
     ++expanded_;
@@ -289,7 +289,7 @@ bool PullSearch::learnedLate(std::uint32_t idx) const {
     const auto from = std::ranges::upper_bound(learnedAt_, idx) - learnedAt_.begin();
     for (auto id = static_cast<std::size_t>(from); id < patterns_.size(); ++id) {
         const Pattern& p = patterns_[id];
-        if (p.man.test(node.man) && p.crates.within(node.crates)) return true;
+        if (p.man.test(node.man) && p.crates.within(node.crates())) return true;
     }
     return false;
 }

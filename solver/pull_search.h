@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -63,9 +64,22 @@ private:
 
     // a search from the goals keeps millions: its key follows from its
     // crates, and the whole takes 52 bytes
+    // the crates are kept as half words, so the packed whole never holds a
+    // misaligned Bits
 #pragma pack(push, 4)
     struct Node {
-        Bits crates;
+        Node() = default;
+        Node(const Bits& crates, std::uint32_t parent, std::uint16_t man, std::uint16_t g, std::uint16_t crate,
+             std::uint8_t dir)
+            : parent(parent), man(man), g(g), crate(crate), dir(dir) {
+            std::memcpy(cells.data(), crates.w.data(), sizeof cells);
+        }
+        Bits crates() const {
+            Bits b;
+            std::memcpy(b.w.data(), cells.data(), sizeof cells);
+            return b;
+        }
+        std::array<std::uint32_t, 2 * Words> cells;
         std::uint32_t parent;
         std::uint16_t man;  // the top-left cell of his area
         std::uint16_t g;    // pulls from the solved board
