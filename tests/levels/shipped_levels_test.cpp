@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "model_files.h"
 #include "model/step_rules.h"
 #include "solver/solver.h"
+#include "tools/levels/improve.h"
 #include "tools/levels/level_gen.h"
 #include "tools/levels/level_metrics.h"
 #include "tools/levels/rating.h"
@@ -309,6 +311,7 @@ TEST(ShippedLevels, StoredSolutionsHaveTheFewestPushes) {
     std::vector<solver::Result> best(levels.size());
     const std::set<int> unproved(std::begin(UnprovedLevels), std::end(UnprovedLevels));
     std::vector<solver::Result> large(levels.size());
+    std::vector<int> improvedFewest(levels.size());
     inParallel(count, [&](int k) {
         const Grid& layout = levels[static_cast<std::size_t>(k)];
         if (!unproved.count(k + 1)) {
@@ -319,7 +322,14 @@ TEST(ShippedLevels, StoredSolutionsHaveTheFewestPushes) {
         // as the generator looked
         const solver::Limits fast{600.0, std::size_t{512} << 20, FastBudget};
         best[static_cast<std::size_t>(k)] = levelgen::scoringSearch(layout, solver::Mode::Fast, fast);
-        large[static_cast<std::size_t>(k)] = levelgen::largeLevelSearch(layout, fast);
+        // and as a player's hint would look, each solution then shortened by the improvement pass
+        const auto& l = large[static_cast<std::size_t>(k)] =
+            levelgen::largeLevelSearch(layout, solver::Limits{600.0, std::size_t{1} << 30, LargeFastBudget});
+        int fewest = std::numeric_limits<int>::max();
+        for (const auto& moves : {storedSolution(k + 1), best[static_cast<std::size_t>(k)].moves, l.moves})
+            if (const auto better = levelgen::improvePushes(layout, moves); better.solvedInput)
+                fewest = std::min(fewest, better.pushesAfter);
+        improvedFewest[static_cast<std::size_t>(k)] = fewest;
     });
     for (int n = 1; n <= count; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
@@ -331,10 +341,12 @@ TEST(ShippedLevels, StoredSolutionsHaveTheFewestPushes) {
             EXPECT_EQ(stored, b.pushes);
             continue;
         }
-        // the fewest pushes the searches found, not only the stored ones, go beyond pushing straight home
+        // the fewest pushes the searches found, each shortened by the improvement
+        // pass, not only the stored ones, go beyond pushing straight home
         const auto& l = large[static_cast<std::size_t>(n - 1)];
         ASSERT_EQ(l.verdict, solver::Verdict::Solved);
-        EXPECT_GT(std::min({stored, b.pushes, l.pushes}), (1.0 + StraightHomeMargin) * levelgen::straightHomeBound(layout));
+        const int fewest = std::min(stored, improvedFewest[static_cast<std::size_t>(n - 1)]);
+        EXPECT_GT(fewest, (1.0 + StraightHomeMargin) * levelgen::straightHomeBound(layout));
     }
 }
 

@@ -84,9 +84,8 @@ struct Tier {
     int outlineCap = 0;  // levels of one outline (the box round the walls) in the whole set at most, 0 for any
     // a level the exact search cannot finish is looked over by the large
     // levels' search too: its solution stored when it has fewer pushes and
-    // walks no more, and its pushes the ones held against the bound. Such a
-    // tier leaves the improvement pass out: it brings most long-pull levels
-    // near pushing straight home, so few would be left
+    // walks no more, and its pushes the ones held against the bound, after
+    // the improvement pass has shortened each solution found
     bool largeSearch = false;
     int minFloor = 0;  // floor cells a level has at least
 };
@@ -278,8 +277,9 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                     }
                     // the fewest pushes any search found, held against the bound below
                     int fewestFound = std::min(c.pushes, hardestFastPushes);
+                    solver::Result looked;
                     if (t.largeSearch && !c.optimal) {
-                        const auto looked = levelgen::largeLevelSearch(c.level.layout, limits);
+                        looked = levelgen::largeLevelSearch(c.level.layout, limits);
                         // the game's own search must reach it
                         if (looked.verdict != solver::Verdict::Solved) {
                             ++refused[0];
@@ -293,6 +293,23 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                             c.feel = levelgen::playFeel(c.level.layout, c.moves);
                             c.pushes = c.feel.pushes;
                             c.crateChanges = c.feel.crateSwitches;
+                        }
+                    }
+                    // the improvement pass shortens what the searches found: its fewest pushes are
+                    // what a player could find, and the best of them that walks little is stored
+                    if (t.largeSearch && !c.optimal && fewestFound - c.feel.bound >= t.minBeyond * c.feel.bound) {
+                        std::vector<std::string> found{c.level.moves, hardest->second.moves};
+                        if (looked.verdict == solver::Verdict::Solved) found.push_back(looked.moves);
+                        for (const auto& moves : found)
+                            fewestFound = std::min(fewestFound, levelgen::improvePushes(c.level.layout, moves).pushesAfter);
+                        if (auto shorter = shortestOf(c.level.layout, found, t.maxSteps, t.maxWalk); !shorter.empty()) {
+                            const auto feel = levelgen::playFeel(c.level.layout, shorter);
+                            if (feel.pushes < c.pushes || (feel.pushes == c.pushes && shorter.size() < c.moves.size())) {
+                                c.moves = std::move(shorter);
+                                c.feel = feel;
+                                c.pushes = c.feel.pushes;
+                                c.crateChanges = c.feel.crateSwitches;
+                            }
                         }
                     }
                     const double untouched = levelgen::untouchedFloorShare(c.level.layout, c.moves);
@@ -400,7 +417,7 @@ std::vector<Tier> shippedTiers() {
     // the large levels: the crates pulled out of their goal rooms one at a
     // time into the far rooms, and some pulled again into the doors
     auto large = [&](int w, int h, int k, RoomLayout layout, GoalStyle goals) {
-        RoomShape r = made(w, h, k, layout, goals, false, 2);
+        RoomShape r = made(w, h, k, layout, goals, false, 3);
         r.longPulls = true;
         r.wholeBoard = w + 2 > 16 || h + 2 > 13;
         return r;
