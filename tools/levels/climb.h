@@ -20,7 +20,7 @@ namespace tovrik::levelgen {
 struct ClimbRules {
     int steps = 40;                          // changes tried
     std::uint64_t searchNodes = 60000;       // positions each search may expand in one look
-    ImproveBudget improve{150000, 10000, 0};  // the improvement pass in one look
+    ImproveBudget improve{60000, 6000, 0};  // the improvement pass in one look
     int maxSteps = 700;       // a solution's steps at most
     double maxWalk = 4;       // and its steps of walking a push
     double maxUntouched = 0.1;  // share of the floor it may leave untouched

@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/step_rules.h"
@@ -46,6 +47,9 @@ namespace {
 
 // The levels before this one keep their tiers' order; the rest are ordered together.
 constexpr std::size_t SortedFrom = 30;
+
+// Positions the large levels' search may expand, as the checks on the set give it.
+constexpr std::uint64_t LargeLookNodes = 4000000;
 
 // Two levels whose floors mostly lie on each other are one level twice.
 constexpr double MaxSharedFloor = 0.85;
@@ -88,6 +92,10 @@ struct Tier {
     // the improvement pass has shortened each solution found
     bool largeSearch = false;
     int minFloor = 0;  // floor cells a level has at least
+    // changes the climb tries on each room's level before it is measured, 0
+    // for none: crates moved, walls added or opened while the crates get
+    // more in each other's way
+    int climbSteps = 0;
 };
 
 // The fast search's positions for each of the levels one room gave, and the
@@ -103,19 +111,17 @@ std::optional<std::pair<GeneratedLevel, solver::Result>> hardestOf(std::vector<G
     return best;
 }
 
-// Of the solutions at hand, each shortened by the improvement pass, the one
-// of fewest pushes, then of fewest steps, the first of equals; none longer
-// than maxSteps, nor walking more than maxWalk steps a push (0 for any),
-// unless all are.
-std::string shortestOf(const Grid& layout, const std::vector<std::string>& found, int maxSteps, double maxWalk = 0) {
+// Of these solutions, already shortened by the improvement pass, the one of
+// fewest pushes, then of fewest steps, the first of equals; none longer than
+// maxSteps, nor walking more than maxWalk steps a push (0 for any), unless all are.
+std::string bestOf(const std::vector<levelgen::Improved>& improved, int maxSteps, double maxWalk = 0) {
     std::string best;
     int bestPushes = 0;
     auto fitting = [&](std::size_t steps, int pushes) {
         return static_cast<int>(steps) <= maxSteps &&
                (maxWalk <= 0 || static_cast<double>(static_cast<int>(steps) - pushes) <= maxWalk * pushes);
     };
-    for (const auto& moves : found) {
-        const auto better = levelgen::improvePushes(layout, moves);
+    for (const auto& better : improved) {
         if (!better.solvedInput) continue;
         const bool fits = fitting(better.moves.size(), better.pushesAfter);
         const bool bestFits = !best.empty() && fitting(best.size(), bestPushes);
@@ -127,6 +133,13 @@ std::string shortestOf(const Grid& layout, const std::vector<std::string>& found
         }
     }
     return best;
+}
+
+// The same of the solutions at hand, each shortened by the improvement pass.
+std::string shortestOf(const Grid& layout, const std::vector<std::string>& found, int maxSteps, double maxWalk = 0) {
+    std::vector<levelgen::Improved> improved;
+    for (const auto& moves : found) improved.push_back(levelgen::improvePushes(layout, moves));
+    return bestOf(improved, maxSteps, maxWalk);
 }
 
 // improve: where the exact search runs out, store the fewest pushes the
@@ -226,6 +239,36 @@ struct Taken {
     }
 };
 
+// Each level worked over by the climb, its solution the one the climb found;
+// a level the climb cannot solve within the rules is let go.
+void climbAll(std::mt19937& rng, std::vector<GeneratedLevel>& made, const Tier& t) {
+    levelgen::ClimbRules rules;
+    rules.steps = t.climbSteps;
+    rules.maxSteps = t.maxSteps;
+    rules.maxWalk = t.maxWalk;
+    rules.maxUntouched = 1.0 - t.minFloorUse;
+    rules.minFloor = t.minFloor;
+    std::vector<GeneratedLevel> kept;
+    for (auto& g : made) {
+        if (g.floorCells < t.minFloor) continue;
+        const auto climbed = levelgen::climb(rng, g.layout, rules);
+        // the climb's look shortens less than the measure after it: a level
+        // short of the mark here does not reach it there
+        if (!climbed || climbed->looked.beyond() < t.minBeyond) continue;
+        g.layout = climbed->layout;
+        g.moves = climbed->looked.moves;
+        const auto feel = levelgen::playFeel(g.layout, g.moves);
+        g.pushes = feel.pushes;
+        g.crateChanges = feel.crateSwitches;
+        g.boundGap = feel.pushes - feel.bound;
+        g.fewest = false;
+        g.floorCells = 0;
+        for (int i = 0; i < BoardCells; ++i) g.floorCells += g.layout.raw(i) >= Floor;
+        kept.push_back(std::move(g));
+    }
+    made = std::move(kept);
+}
+
 std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*score)(const Candidate&), Taken& seen) {
     std::vector<Candidate> pool;
     const int wanted = t.count * t.tries;
@@ -247,6 +290,7 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                     std::mt19937 rng(seed * 2654435761u + static_cast<std::uint32_t>(attempt));
                     const RoomShape& shape = t.shapes[static_cast<std::size_t>(attempt) % t.shapes.size()];
                     auto made = levelgen::generateLevels(rng, shape, t.stateLimit, t.choices);
+                    if (t.climbSteps > 0) climbAll(rng, made, t);
                     std::erase_if(made, [&](const GeneratedLevel& g) {
                         const int steps = static_cast<int>(g.moves.size());
                         return steps < t.minSteps || steps > t.maxSteps;
@@ -277,40 +321,37 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                     }
                     // the fewest pushes any search found, held against the bound below
                     int fewestFound = std::min(c.pushes, hardestFastPushes);
-                    solver::Result looked;
                     if (t.largeSearch && !c.optimal) {
-                        looked = levelgen::largeLevelSearch(c.level.layout, limits);
+                        // as a player's hint looks, with the positions the checks on the set give it
+                        const auto looked = levelgen::largeLevelSearch(
+                            c.level.layout, solver::Limits{1e9, std::size_t{1} << 30, LargeLookNodes});
                         // the game's own search must reach it
                         if (looked.verdict != solver::Verdict::Solved) {
                             ++refused[0];
                             continue;
                         }
                         fewestFound = std::min(fewestFound, looked.pushes);
-                        const auto steps = static_cast<int>(looked.moves.size());
-                        if (looked.pushes < c.pushes && steps <= t.maxSteps &&
-                            steps - looked.pushes <= t.maxWalk * looked.pushes && solves(c.level.layout, looked.moves)) {
-                            c.moves = looked.moves;
-                            c.feel = levelgen::playFeel(c.level.layout, c.moves);
-                            c.pushes = c.feel.pushes;
-                            c.crateChanges = c.feel.crateSwitches;
+                        // the improvement pass shortens what the searches found, the stored
+                        // solution too: its fewest pushes are what a player could find, and the
+                        // best of them that walks little is stored
+                        auto beyond = [&] { return fewestFound - c.feel.bound >= t.minBeyond * c.feel.bound; };
+                        std::vector<levelgen::Improved> improved;
+                        for (const std::string* moves : {&std::as_const(c.level.moves), &std::as_const(hardest->second.moves), &looked.moves}) {
+                            if (!beyond()) break;
+                            improved.push_back(levelgen::improvePushes(c.level.layout, *moves));
+                            if (improved.back().solvedInput) fewestFound = std::min(fewestFound, improved.back().pushesAfter);
                         }
-                    }
-                    // the improvement pass shortens what the searches found: its fewest pushes are
-                    // what a player could find, and the best of them that walks little is stored
-                    if (t.largeSearch && !c.optimal && fewestFound - c.feel.bound >= t.minBeyond * c.feel.bound) {
-                        std::vector<std::string> found{c.level.moves, hardest->second.moves};
-                        if (looked.verdict == solver::Verdict::Solved) found.push_back(looked.moves);
-                        for (const auto& moves : found)
-                            fewestFound = std::min(fewestFound, levelgen::improvePushes(c.level.layout, moves).pushesAfter);
-                        if (auto shorter = shortestOf(c.level.layout, found, t.maxSteps, t.maxWalk); !shorter.empty()) {
-                            const auto feel = levelgen::playFeel(c.level.layout, shorter);
-                            if (feel.pushes < c.pushes || (feel.pushes == c.pushes && shorter.size() < c.moves.size())) {
-                                c.moves = std::move(shorter);
-                                c.feel = feel;
-                                c.pushes = c.feel.pushes;
-                                c.crateChanges = c.feel.crateSwitches;
+                        if (beyond())
+                            if (auto shorter = bestOf(improved, t.maxSteps, t.maxWalk); !shorter.empty()) {
+                                const auto feel = levelgen::playFeel(c.level.layout, shorter);
+                                if (feel.pushes < c.pushes || (feel.pushes == c.pushes && shorter.size() < c.moves.size())) {
+                                    c.moves = std::move(shorter);
+                                    c.feel = feel;
+                                    c.pushes = c.feel.pushes;
+                                    c.crateChanges = c.feel.crateSwitches;
+                                }
                             }
-                        }
+                        if (beyond()) fewestFound = std::min(fewestFound, levelgen::improvePushes(c.level.layout, c.moves).pushesAfter);
                     }
                     const double untouched = levelgen::untouchedFloorShare(c.level.layout, c.moves);
                     if ((t.maxWalk > 0 && static_cast<double>(c.moves.size() - static_cast<std::size_t>(c.pushes)) >
@@ -443,13 +484,13 @@ std::vector<Tier> shippedTiers() {
          true, 40, 400, 200000, 2000000, true, 4.0, 300, 0.9, 0, 3, 100, 0.06},
         // rooms that use the board, their stored solutions the fewest the
         // exact search proves or, where it cannot finish, the fewest found
-        {15, 3, {large(14, 11, 8, Doors, Two), large(16, 10, 8, Corridor, One), large(14, 12, 8, Pillars, Wall),
+        {15, 2, {large(14, 11, 8, Doors, Two), large(16, 10, 8, Corridor, One), large(14, 12, 8, Pillars, Wall),
                  large(15, 11, 8, Pieces, Pockets), large(16, 11, 9, Doors, One), large(13, 12, 8, Corridor, Two)},
-         true, 60, 700, 0, 500000, false, 4.0, 300, 0.9, 0, 1, 40, 0.06, 63, 200000, 5, true},
+         true, 60, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 40, 0.06, 63, 200000, 5, true, 0, 24},
         // the last levels fill the board: ten crates and more in rooms joined by doors and corridors
         {10, 2, {large(18, 12, 10, Doors, One), large(17, 12, 10, Corridor, Two), large(18, 11, 11, Pillars, One),
                  large(16, 12, 10, Doors, Wall), large(18, 12, 10, Pieces, Two), large(17, 11, 11, Doors, Pockets)},
-         true, 80, 700, 0, 500000, false, 4.0, 300, 0.9, 0, 1, 40, 0.06, 63, 200000, 5, true, 110},
+         true, 80, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 40, 0.06, 63, 200000, 5, true, 110, 24},
     };
 }
 
