@@ -488,9 +488,9 @@ std::vector<Tier> shippedTiers() {
                  large(15, 11, 8, Pieces, Pockets), large(16, 11, 9, Doors, One), large(13, 12, 8, Corridor, Two)},
          true, 60, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 40, 0.06, 63, 200000, 5, true, 0, 24},
         // the last levels fill the board: ten crates and more in rooms joined by doors and corridors
-        {10, 2, {large(18, 12, 10, Doors, One), large(17, 12, 10, Corridor, Two), large(18, 11, 11, Pillars, One),
+        {10, 1, {large(18, 12, 10, Doors, One), large(17, 12, 10, Corridor, Two), large(18, 11, 11, Pillars, One),
                  large(16, 12, 10, Doors, Wall), large(18, 12, 10, Pieces, Two), large(17, 11, 11, Doors, Pockets)},
-         true, 80, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 40, 0.06, 63, 200000, 5, true, 110, 24},
+         true, 80, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 240, 0.06, 63, 200000, 5, true, 110, 24},
     };
 }
 
