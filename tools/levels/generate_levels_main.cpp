@@ -96,6 +96,8 @@ struct Tier {
     // for none: crates moved, walls added or opened while the crates get
     // more in each other's way
     int climbSteps = 0;
+    // a level lying this much of its floor on one taken before is one level twice
+    double maxSharedFloor = MaxSharedFloor;
 };
 
 // The fast search's positions for each of the levels one room gave, and the
@@ -224,14 +226,15 @@ struct Taken {
 
     std::map<std::pair<int, int>, int> outlines;  // levels taken of each outline
 
-    // `outlineCap` levels of one outline at most, 0 for any
-    bool admit(const Grid& g, int outlineCap = 0) {
+    // `outlineCap` levels of one outline at most, 0 for any; no level lying
+    // `maxShared` of its floor or more on one already taken
+    bool admit(const Grid& g, int outlineCap = 0, double maxShared = MaxSharedFloor) {
         if (keys.count(shapeKey(g))) return false;
         const auto outline = levelgen::outlineSize(g);
         if (outlineCap > 0 && outlines[outline] >= outlineCap) return false;
         if (checkLikeness)
             for (const Grid& other : layouts)
-                if (levelgen::sameWalls(g, other) || levelgen::sharedFloor(g, other) >= MaxSharedFloor) return false;
+                if (levelgen::sameWalls(g, other) || levelgen::sharedFloor(g, other) >= maxShared) return false;
         keys.insert(shapeKey(g));
         layouts.push_back(g);
         ++outlines[outline];
@@ -269,127 +272,151 @@ void climbAll(std::mt19937& rng, std::vector<GeneratedLevel>& made, const Tier& 
     made = std::move(kept);
 }
 
+// Threads the tiers make rooms on: by default half the machine, up to 8, so
+// the others still get to work; `shipped --jobs N` sets it.
+unsigned jobsAsked = 0;
+unsigned generatorThreads() {
+    return jobsAsked > 0 ? jobsAsked : std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+}
+
 std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*score)(const Candidate&), Taken& seen) {
     std::vector<Candidate> pool;
     const int wanted = t.count * t.tries;
     // why candidates were let go: too easy, not the fewest pushes, too much
     // walking or floor left unused, no level of the right length made
     std::array<std::atomic<int>, 4> refused{};
-    // half the machine at most: the others still get to work. The batch is
-    // fixed, so the levels made never depend on the number of threads
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+    // the batch is fixed, so the levels made never depend on the number of threads
+    const unsigned threads = generatorThreads();
     const int batch = t.batch;
-    for (int first = 0; static_cast<int>(pool.size()) < wanted && first < wanted * t.attemptsPerLevel; first += batch) {
-        std::vector<std::optional<Candidate>> results(static_cast<std::size_t>(batch));
-        std::atomic<int> next{0};
-        std::vector<std::thread> workers;
-        for (unsigned w = 0; w < threads; ++w)
-            workers.emplace_back([&] {
-                for (int j; (j = next++) < batch;) {
-                    const int attempt = first + j;
-                    std::mt19937 rng(seed * 2654435761u + static_cast<std::uint32_t>(attempt));
-                    const RoomShape& shape = t.shapes[static_cast<std::size_t>(attempt) % t.shapes.size()];
-                    auto made = levelgen::generateLevels(rng, shape, t.stateLimit, t.choices);
-                    if (t.climbSteps > 0) climbAll(rng, made, t);
-                    std::erase_if(made, [&](const GeneratedLevel& g) {
-                        const int steps = static_cast<int>(g.moves.size());
-                        return steps < t.minSteps || steps > t.maxSteps;
-                    });
-                    if (made.empty()) {
-                        ++refused[3];
-                        continue;
-                    }
-                    const solver::Limits limits{1e9, std::size_t{512} << 20, t.solverNodes};
-                    std::erase_if(made, [&](const GeneratedLevel& g) { return g.floorCells < t.minFloor; });
-                    if (made.empty()) {
-                        ++refused[3];
-                        continue;
-                    }
-                    auto hardest = hardestOf(std::move(made), limits);
-                    if (!hardest || hardest->second.nodes < t.minFastNodes) {
-                        ++refused[0];
-                        continue;
-                    }
-                    const int hardestFastPushes = hardest->second.pushes;
-                    auto c = measure(std::move(hardest->first), hardest->second,
-                                     t.exactNodes > 0 ? t.exactNodes : t.solverNodes, t.maxSteps, t.minFastNodes,
-                                     !t.needFewest && !t.largeSearch, t.maxWalk);
-                    // a level proved needs its fewest pushes stored, even where only some are asked to be
-                    if ((t.needFewest || c.optimal) && !c.storedFewest) {
-                        ++refused[1];
-                        continue;
-                    }
-                    // the fewest pushes any search found, held against the bound below
-                    int fewestFound = std::min(c.pushes, hardestFastPushes);
-                    if (t.largeSearch && !c.optimal) {
-                        // as a player's hint looks, with the positions the checks on the set give it
-                        const auto looked = levelgen::largeLevelSearch(
-                            c.level.layout, solver::Limits{1e9, std::size_t{1} << 30, LargeLookNodes});
-                        // the game's own search must reach it
-                        if (looked.verdict != solver::Verdict::Solved) {
+    const int attempts = wanted * t.attemptsPerLevel;
+    int first = 0;
+    // the candidates the tier takes, hardest first or from a third of the way
+    // down, leaving out near-copies of levels taken before; `seen` learns them
+    // only once the tier has all it needs
+    auto select = [&](Taken& admitted) {
+        std::stable_sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+        std::vector<Candidate> taken;
+        const std::size_t from = t.hardestFirst ? 0 : pool.size() / 3;
+        for (std::size_t i = from; i < pool.size() && static_cast<int>(taken.size()) < t.count; ++i) {
+            if (!admitted.admit(pool[i].level.layout, t.outlineCap, t.maxSharedFloor)) continue;
+            taken.push_back(pool[i]);
+        }
+        return taken;
+    };
+    // more rooms than the candidates asked for are made while near-copies
+    // leave the tier short
+    for (int more = 0;;) {
+        for (; static_cast<int>(pool.size()) < wanted + more && first < attempts; first += batch) {
+            std::vector<std::optional<Candidate>> results(static_cast<std::size_t>(batch));
+            std::atomic<int> next{0};
+            std::vector<std::thread> workers;
+            for (unsigned w = 0; w < threads; ++w)
+                workers.emplace_back([&] {
+                    for (int j; (j = next++) < batch;) {
+                        const int attempt = first + j;
+                        std::mt19937 rng(seed * 2654435761u + static_cast<std::uint32_t>(attempt));
+                        const RoomShape& shape = t.shapes[static_cast<std::size_t>(attempt) % t.shapes.size()];
+                        auto made = levelgen::generateLevels(rng, shape, t.stateLimit, t.choices);
+                        if (t.climbSteps > 0) climbAll(rng, made, t);
+                        std::erase_if(made, [&](const GeneratedLevel& g) {
+                            const int steps = static_cast<int>(g.moves.size());
+                            return steps < t.minSteps || steps > t.maxSteps;
+                        });
+                        if (made.empty()) {
+                            ++refused[3];
+                            continue;
+                        }
+                        const solver::Limits limits{1e9, std::size_t{512} << 20, t.solverNodes};
+                        std::erase_if(made, [&](const GeneratedLevel& g) { return g.floorCells < t.minFloor; });
+                        if (made.empty()) {
+                            ++refused[3];
+                            continue;
+                        }
+                        auto hardest = hardestOf(std::move(made), limits);
+                        if (!hardest || hardest->second.nodes < t.minFastNodes) {
                             ++refused[0];
                             continue;
                         }
-                        fewestFound = std::min(fewestFound, looked.pushes);
-                        // the improvement pass shortens what the searches found, the stored
-                        // solution too: its fewest pushes are what a player could find, and the
-                        // best of them that walks little is stored
-                        auto beyond = [&] { return fewestFound - c.feel.bound >= t.minBeyond * c.feel.bound; };
-                        std::vector<levelgen::Improved> improved;
-                        for (const std::string* moves : {&std::as_const(c.level.moves), &std::as_const(hardest->second.moves), &looked.moves}) {
-                            if (!beyond()) break;
-                            improved.push_back(levelgen::improvePushes(c.level.layout, *moves));
-                            if (improved.back().solvedInput) fewestFound = std::min(fewestFound, improved.back().pushesAfter);
+                        const int hardestFastPushes = hardest->second.pushes;
+                        auto c = measure(std::move(hardest->first), hardest->second,
+                                         t.exactNodes > 0 ? t.exactNodes : t.solverNodes, t.maxSteps, t.minFastNodes,
+                                         !t.needFewest && !t.largeSearch, t.maxWalk);
+                        // a level proved needs its fewest pushes stored, even where only some are asked to be
+                        if ((t.needFewest || c.optimal) && !c.storedFewest) {
+                            ++refused[1];
+                            continue;
                         }
-                        if (beyond())
-                            if (auto shorter = bestOf(improved, t.maxSteps, t.maxWalk); !shorter.empty()) {
-                                const auto feel = levelgen::playFeel(c.level.layout, shorter);
-                                if (feel.pushes < c.pushes || (feel.pushes == c.pushes && shorter.size() < c.moves.size())) {
-                                    c.moves = std::move(shorter);
-                                    c.feel = feel;
-                                    c.pushes = c.feel.pushes;
-                                    c.crateChanges = c.feel.crateSwitches;
-                                }
+                        // the fewest pushes any search found, held against the bound below
+                        int fewestFound = std::min(c.pushes, hardestFastPushes);
+                        if (t.largeSearch && !c.optimal) {
+                            // as a player's hint looks, with the positions the checks on the set give it
+                            const auto looked = levelgen::largeLevelSearch(
+                                c.level.layout, solver::Limits{1e9, std::size_t{1} << 30, LargeLookNodes});
+                            // the game's own search must reach it
+                            if (looked.verdict != solver::Verdict::Solved) {
+                                ++refused[0];
+                                continue;
                             }
-                        if (beyond()) fewestFound = std::min(fewestFound, levelgen::improvePushes(c.level.layout, c.moves).pushesAfter);
+                            fewestFound = std::min(fewestFound, looked.pushes);
+                            // the improvement pass shortens what the searches found, the stored
+                            // solution too: its fewest pushes are what a player could find, and the
+                            // best of them that walks little is stored
+                            auto beyond = [&] { return fewestFound - c.feel.bound >= t.minBeyond * c.feel.bound; };
+                            std::vector<levelgen::Improved> improved;
+                            for (const std::string* moves : {&std::as_const(c.level.moves), &std::as_const(hardest->second.moves), &looked.moves}) {
+                                if (!beyond()) break;
+                                improved.push_back(levelgen::improvePushes(c.level.layout, *moves));
+                                if (improved.back().solvedInput) fewestFound = std::min(fewestFound, improved.back().pushesAfter);
+                            }
+                            if (beyond())
+                                if (auto shorter = bestOf(improved, t.maxSteps, t.maxWalk); !shorter.empty()) {
+                                    const auto feel = levelgen::playFeel(c.level.layout, shorter);
+                                    if (feel.pushes < c.pushes || (feel.pushes == c.pushes && shorter.size() < c.moves.size())) {
+                                        c.moves = std::move(shorter);
+                                        c.feel = feel;
+                                        c.pushes = c.feel.pushes;
+                                        c.crateChanges = c.feel.crateSwitches;
+                                    }
+                                }
+                            if (beyond()) fewestFound = std::min(fewestFound, levelgen::improvePushes(c.level.layout, c.moves).pushesAfter);
+                        }
+                        const double untouched = levelgen::untouchedFloorShare(c.level.layout, c.moves);
+                        if ((t.maxWalk > 0 && static_cast<double>(c.moves.size() - static_cast<std::size_t>(c.pushes)) >
+                                                  t.maxWalk * c.pushes) ||
+                            1.0 - untouched < t.minFloorUse ||
+                            (t.maxUnused > 0 && levelgen::largestUntouchedPatch(c.level.layout, c.moves) > t.maxUnused)) {
+                            ++refused[2];
+                            continue;
+                        }
+                        // nothing to find, or goals that break the mirror they were made to keep
+                        if (fewestFound - c.feel.bound < t.minBeyond * c.feel.bound ||
+                            (shape.mirroredGoals && !levelgen::mirroring(c.level.layout).goals)) {
+                            ++refused[0];
+                            continue;
+                        }
+                        results[static_cast<std::size_t>(j)] = std::move(c);
                     }
-                    const double untouched = levelgen::untouchedFloorShare(c.level.layout, c.moves);
-                    if ((t.maxWalk > 0 && static_cast<double>(c.moves.size() - static_cast<std::size_t>(c.pushes)) >
-                                              t.maxWalk * c.pushes) ||
-                        1.0 - untouched < t.minFloorUse ||
-                        (t.maxUnused > 0 && levelgen::largestUntouchedPatch(c.level.layout, c.moves) > t.maxUnused)) {
-                        ++refused[2];
-                        continue;
-                    }
-                    // nothing to find, or goals that break the mirror they were made to keep
-                    if (fewestFound - c.feel.bound < t.minBeyond * c.feel.bound ||
-                        (shape.mirroredGoals && !levelgen::mirroring(c.level.layout).goals)) {
-                        ++refused[0];
-                        continue;
-                    }
-                    results[static_cast<std::size_t>(j)] = std::move(c);
-                }
-            });
-        for (auto& w : workers) w.join();
-        for (auto& c : results) {
-            if (!c || static_cast<int>(pool.size()) >= wanted) continue;
-            c->score = score(*c);
-            pool.push_back(std::move(*c));
+                });
+            for (auto& w : workers) w.join();
+            for (auto& c : results) {
+                if (!c || static_cast<int>(pool.size()) >= wanted + more) continue;
+                c->score = score(*c);
+                pool.push_back(std::move(*c));
+            }
+            std::cerr << "\r" << first + batch << " rooms, " << pool.size() << " of " << wanted << " candidates (let go "
+                      << refused[0] << " " << refused[1] << " " << refused[2] << " " << refused[3] << ")" << std::flush;
         }
-        std::cerr << "\r" << first + batch << " rooms, " << pool.size() << " of " << wanted << " candidates (let go "
-                  << refused[0] << " " << refused[1] << " " << refused[2] << " " << refused[3] << ")" << std::flush;
+        std::cerr << "\ncandidates " << pool.size() << ", let go: easy " << refused[0] << ", not fewest " << refused[1]
+                  << ", walking " << refused[2] << ", none of the right length " << refused[3] << "\n";
+        Taken admitted = seen;
+        auto taken = select(admitted);
+        if (static_cast<int>(taken.size()) >= t.count || first >= attempts) {
+            seen = std::move(admitted);
+            std::stable_sort(taken.begin(), taken.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+            return taken;
+        }
+        more += t.count - static_cast<int>(taken.size());
     }
-    std::cerr << "\ncandidates " << pool.size() << ", let go: easy " << refused[0] << ", not fewest " << refused[1]
-              << ", walking " << refused[2] << ", none of the right length " << refused[3] << "\n";
-    std::stable_sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-    std::vector<Candidate> taken;
-    const std::size_t from = t.hardestFirst ? 0 : pool.size() / 3;
-    for (std::size_t i = from; i < pool.size() && static_cast<int>(taken.size()) < t.count; ++i) {
-        if (!seen.admit(pool[i].level.layout, t.outlineCap)) continue;
-        taken.push_back(pool[i]);
-    }
-    std::stable_sort(taken.begin(), taken.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
-    return taken;
 }
 
 // The shipped files are written as the game writes its own: whole, or not at
@@ -484,13 +511,13 @@ std::vector<Tier> shippedTiers() {
          true, 40, 400, 200000, 2000000, true, 4.0, 300, 0.9, 0, 3, 100, 0.06},
         // rooms that use the board, their stored solutions the fewest the
         // exact search proves or, where it cannot finish, the fewest found
-        {15, 2, {large(14, 11, 8, Doors, Two), large(16, 10, 8, Corridor, One), large(14, 12, 8, Pillars, Wall),
+        {17, 2, {large(14, 11, 8, Doors, Two), large(16, 10, 8, Corridor, One), large(14, 12, 8, Pillars, Wall),
                  large(15, 11, 8, Pieces, Pockets), large(16, 11, 9, Doors, One), large(13, 12, 8, Corridor, Two)},
-         true, 60, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 40, 0.06, 63, 200000, 5, true, 0, 24},
+         true, 60, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 40, 0.08, 63, 200000, 5, true, 0, 24, 0.75},
         // the last levels fill the board: ten crates and more in rooms joined by doors and corridors
-        {10, 1, {large(18, 12, 10, Doors, One), large(17, 12, 10, Corridor, Two), large(18, 11, 11, Pillars, One),
+        {8, 1, {large(18, 12, 10, Doors, One), large(17, 12, 10, Corridor, Two), large(18, 11, 11, Pillars, One),
                  large(16, 12, 10, Doors, Wall), large(18, 12, 10, Pieces, Two), large(17, 11, 11, Doors, Pockets)},
-         true, 80, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 240, 0.06, 63, 200000, 5, true, 110, 24},
+         true, 80, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 240, 0.07, 63, 200000, 5, true, 110, 24, 0.75},
     };
 }
 
@@ -639,7 +666,7 @@ const char* const Usage =
     "                                    [--goals STYLE] [--mirrored | --mirrored-goals] [--beyond P]\n"
     "                                    [--rounds N] [--long-pulls] [--difficulty D] [--tries N]\n"
     "                                    [-o FILE] [--time S]\n"
-    "       tovrik-generate-levels shipped LEVELFILE SOLUTIONDIR [--tiers N] [--from-tier N]\n"
+    "       tovrik-generate-levels shipped LEVELFILE SOLUTIONDIR [--tiers N] [--from-tier N] [--jobs N]\n"
     "       tovrik-generate-levels audit LEVELFILE SOLUTIONDIR\n"
     "       tovrik-generate-levels climb LEVELFILE N [STEPS [SEED]]\n"
     "       tovrik-generate-levels bench LEVELFILE [COUNT]\n"
@@ -678,7 +705,9 @@ const char* const Usage =
     "                    counted on the way\n"
     "shipped   makes the game's 100 levels and their solution files tvksol.1 ... tvksol.100,\n"
     "          in tiers of rising difficulty; --tiers N makes only the first N, the same levels;\n"
-    "          --from-tier N leaves the tiers before N out, to try one on its own\n"
+    "          --from-tier N leaves the tiers before N out, to try one on its own;\n"
+    "          --jobs N makes rooms on N threads (default half the cores, up to 8),\n"
+    "          the same levels on any number\n"
     "audit     prints what the checks on a level set see, level by level and in total\n"
     "climb     works level N over as the large tiers do: STEPS changes (default 40), each\n"
     "          a crate moved, a floor cell walled or an inner wall opened, kept when the\n"
@@ -845,17 +874,19 @@ int generate(int argc, char** argv) {
         if (command == "shipped" || command == "bench" || command == "audit" || command == "climb") {
             CLI::App app;
             std::vector<std::string> words;
-            std::string tiersText, fromText;
+            std::string tiersText, fromText, jobsText;
             app.add_option("words", words);
             if (command == "shipped") {
                 commandline::valued(app, "--tiers", tiersText);
                 commandline::valued(app, "--from-tier", fromText);
+                commandline::valued(app, "--jobs", jobsText);
             }
             commandline::parse(app, rest);
             if (command == "shipped" && words.size() == 2) {
                 const int all = static_cast<int>(shippedTiers().size());
                 const auto tiers = static_cast<std::size_t>(app.count("--tiers") ? wholeNumber(tiersText, "--tiers", 1, all) : all);
                 const auto from = static_cast<std::size_t>(app.count("--from-tier") ? wholeNumber(fromText, "--from-tier", 1, all) : 1);
+                if (app.count("--jobs")) jobsAsked = static_cast<unsigned>(wholeNumber(jobsText, "--jobs", 1, 256));
                 return shipped(files, words[0], words[1], tiers, from - 1);
             }
             if (command == "audit" && words.size() == 2) return audit(words[0], words[1]);
