@@ -527,8 +527,10 @@ int shipped(GameDir& files, const std::filesystem::path& levelFile, const std::f
     std::vector<Candidate> all;
     const auto tiers = shippedTiers();
     std::uint32_t seed = 20261218u;
+    std::optional<std::size_t> largeFrom;  // where the large tiers' levels begin
     for (std::size_t i = 0; i < std::min(tierCount, tiers.size()); ++i) {
         const auto& t = tiers[i];
+        if (t.largeSearch && !largeFrom) largeFrom = all.size();
         if (i < firstTier) {
             ++seed;
             continue;
@@ -542,11 +544,15 @@ int shipped(GameDir& files, const std::filesystem::path& levelFile, const std::f
         std::cerr << "tier " << i + 1 << ": " << taken.size() << " levels\n";
     }
     // from level 31 on the tiers overlap in difficulty: their levels are put
-    // in one order by what the player meets in the stored solution
-    if (all.size() > SortedFrom)
-        std::stable_sort(all.begin() + SortedFrom, all.end(), [](const Candidate& a, const Candidate& b) {
-            return levelgen::feelScore(a.feel) < levelgen::feelScore(b.feel);
-        });
+    // in one order by what the player meets in the stored solution, the
+    // large tiers' after all the others, so the set ends on the levels that
+    // fill the board
+    auto byFeel = [](const Candidate& a, const Candidate& b) { return levelgen::feelScore(a.feel) < levelgen::feelScore(b.feel); };
+    const std::size_t large = std::clamp(largeFrom.value_or(all.size()), std::min(SortedFrom, all.size()), all.size());
+    if (all.size() > SortedFrom) {
+        std::stable_sort(all.begin() + SortedFrom, all.begin() + static_cast<long>(large), byFeel);
+        std::stable_sort(all.begin() + static_cast<long>(large), all.end(), byFeel);
+    }
     // a level far above both neighbours in pushes moves on past the next,
     // so no level stands out as a wall in the rise
     for (std::size_t i = SortedFrom + 1; i + 1 < all.size(); ++i)
