@@ -140,13 +140,13 @@ Replayed replay(const Grid& layout, const std::string& moves) {
     return r;
 }
 
-// Runs job(k) for k in [0, n) on several threads: the searches over the
-// whole set take a while one after another.
+// Runs job(k) for k in [0, n) on every core, the jobs in their order: the
+// searches over the whole set take a while one after another.
 template <typename Job>
 void inParallel(int n, Job job) {
     std::atomic<int> next{0};
     std::vector<std::thread> workers;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned threads = std::max(std::thread::hardware_concurrency(), 1u);
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
             for (int k; (k = next++) < n;) job(k);
@@ -303,49 +303,87 @@ TEST(ShippedLevels, EachLevelHasSomethingToFindAndPushesRiseWithoutCliffs) {
     }
 }
 
+namespace {
+
+// The searches behind the verdict on one level, each a job of its own.
+enum class Look {
+    Exact,  // a proved level: the exact search
+    Fast,   // an unproved one: the fast search as the generator looked
+    Large,  // and the large levels' search as a player's hint would look
+};
+
+solver::Result look(const Grid& layout, Look how) {
+    switch (how) {
+    case Look::Exact:
+        return levelgen::scoringSearch(layout, solver::Mode::PushOptimal,
+                                       solver::Limits{600.0, std::size_t{1} << 30, ExactBudget});
+    case Look::Fast:
+        return levelgen::scoringSearch(layout, solver::Mode::Fast,
+                                       solver::Limits{600.0, std::size_t{512} << 20, FastBudget});
+    case Look::Large:
+        break;
+    }
+    return levelgen::largeLevelSearch(layout, solver::Limits{600.0, std::size_t{1} << 30, LargeFastBudget});
+}
+
+}  // namespace
+
 // The solver's exact search, rated as the generator rates, agrees that
 // each stored solution has the fewest pushes.
 TEST(ShippedLevels, StoredSolutionsHaveTheFewestPushes) {
     const auto levels = shippedLevels();
     const int count = static_cast<int>(levels.size());
-    std::vector<solver::Result> best(levels.size());
     const std::set<int> unproved(std::begin(UnprovedLevels), std::end(UnprovedLevels));
-    std::vector<solver::Result> large(levels.size());
-    std::vector<int> improvedFewest(levels.size());
-    inParallel(count, [&](int k) {
-        const Grid& layout = levels[static_cast<std::size_t>(k)];
-        if (!unproved.count(k + 1)) {
-            const solver::Limits exact{600.0, std::size_t{1} << 30, ExactBudget};
-            best[static_cast<std::size_t>(k)] = levelgen::scoringSearch(layout, solver::Mode::PushOptimal, exact);
-            return;
-        }
-        // as the generator looked
-        const solver::Limits fast{600.0, std::size_t{512} << 20, FastBudget};
-        best[static_cast<std::size_t>(k)] = levelgen::scoringSearch(layout, solver::Mode::Fast, fast);
-        // and as a player's hint would look, each solution then shortened by the improvement pass
-        const auto& l = large[static_cast<std::size_t>(k)] =
-            levelgen::largeLevelSearch(layout, solver::Limits{600.0, std::size_t{1} << 30, LargeFastBudget});
-        int fewest = std::numeric_limits<int>::max();
-        for (const auto& moves : {storedSolution(k + 1), best[static_cast<std::size_t>(k)].moves, l.moves})
-            if (const auto better = levelgen::improvePushes(layout, moves); better.solvedInput)
-                fewest = std::min(fewest, better.pushesAfter);
-        improvedFewest[static_cast<std::size_t>(k)] = fewest;
+    std::vector<std::pair<int, Look>> searches;  // level from 1, and how
+    for (int n = count; n >= 1; --n)
+        for (const Look how : {Look::Large, Look::Fast, Look::Exact})
+            if ((how == Look::Exact) != (unproved.count(n) > 0)) searches.emplace_back(n, how);
+    std::vector<solver::Result> found(searches.size());
+    inParallel(static_cast<int>(searches.size()), [&](int k) {
+        const auto [n, how] = searches[static_cast<std::size_t>(k)];
+        found[static_cast<std::size_t>(k)] = look(levels[static_cast<std::size_t>(n - 1)], how);
     });
+    std::map<std::pair<int, Look>, const solver::Result*> of;
+    for (std::size_t k = 0; k < searches.size(); ++k) of[searches[k]] = &found[k];
+
+    // then the improvement pass, which takes far longer than the searches, on
+    // each unproved level's stored solution and those the searches found; a
+    // solution two searches found alike is shortened once, as the pass gives
+    // the same for the same moves
+    std::vector<std::pair<int, std::string>> toImprove;
+    for (int n = count; n >= 1; --n) {
+        if (!unproved.count(n)) continue;
+        std::set<std::string> distinct{storedSolution(n)};
+        for (const Look how : {Look::Fast, Look::Large}) distinct.insert(of.at({n, how})->moves);
+        for (const auto& moves : distinct) toImprove.emplace_back(n, moves);
+    }
+    std::vector<int> improved(toImprove.size(), std::numeric_limits<int>::max());
+    inParallel(static_cast<int>(toImprove.size()), [&](int k) {
+        const auto& [n, moves] = toImprove[static_cast<std::size_t>(k)];
+        if (const auto better = levelgen::improvePushes(levels[static_cast<std::size_t>(n - 1)], moves); better.solvedInput)
+            improved[static_cast<std::size_t>(k)] = better.pushesAfter;
+    });
+    std::map<int, int> improvedFewest;  // for each unproved level
+    for (std::size_t k = 0; k < toImprove.size(); ++k) {
+        int& fewest = improvedFewest.try_emplace(toImprove[k].first, std::numeric_limits<int>::max()).first->second;
+        fewest = std::min(fewest, improved[k]);
+    }
+
     for (int n = 1; n <= count; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         const Grid& layout = levels[static_cast<std::size_t>(n - 1)];
-        const auto& b = best[static_cast<std::size_t>(n - 1)];
-        ASSERT_EQ(b.verdict, solver::Verdict::Solved);
         const int stored = replay(layout, storedSolution(n)).pushes;
         if (!unproved.count(n)) {
+            const auto& b = *of.at({n, Look::Exact});
+            ASSERT_EQ(b.verdict, solver::Verdict::Solved);
             EXPECT_EQ(stored, b.pushes);
             continue;
         }
         // the fewest pushes the searches found, each shortened by the improvement
         // pass, not only the stored ones, go beyond pushing straight home
-        const auto& l = large[static_cast<std::size_t>(n - 1)];
-        ASSERT_EQ(l.verdict, solver::Verdict::Solved);
-        const int fewest = std::min(stored, improvedFewest[static_cast<std::size_t>(n - 1)]);
+        ASSERT_EQ(of.at({n, Look::Fast})->verdict, solver::Verdict::Solved);
+        ASSERT_EQ(of.at({n, Look::Large})->verdict, solver::Verdict::Solved);
+        const int fewest = std::min(stored, improvedFewest.at(n));
         EXPECT_GT(fewest, (1.0 + StraightHomeMargin) * levelgen::straightHomeBound(layout));
     }
 }
