@@ -87,6 +87,8 @@ struct Level {
     std::array<bool, BoardCells> walkable{}, crateable{}, goal{};
     std::array<std::array<int, 4>, BoardCells> next{};
     int goals = 0;
+    Cells floorCells;              // where the man may stand
+    Cells notFirstCol, notLastCol;  // cells with a neighbour to the left, to the right
 
     explicit Level(const Grid& layout) {
         for (int c = 0; c < BoardCells; ++c) {
@@ -96,6 +98,9 @@ struct Level {
             crateable[i] = v == Floor || v == Goal || v == Crate || v == CrateOnGoal || v == ManStart;
             goal[i] = v == Goal || v == CrateOnGoal;
             goals += goal[i];
+            if (walkable[i]) floorCells.set(c);
+            if (c % BoardCols != 0) notFirstCol.set(c);
+            if (c % BoardCols != BoardCols - 1) notLastCol.set(c);
             for (std::size_t d = 0; d < 4; ++d) {
                 const int col = c % BoardCols + Directions[d].dc, row = c / BoardCols + Directions[d].dr;
                 next[i][d] = Grid::inside(col, row) ? col + BoardCols * row : -1;
@@ -106,25 +111,31 @@ struct Level {
     bool walk(int c) const { return c >= 0 && walkable[static_cast<std::size_t>(c)]; }
     bool crateFits(int c) const { return c >= 0 && crateable[static_cast<std::size_t>(c)]; }
 
-    // The floor the man reaches from `man` without moving a crate, and its first cell.
+    // The floor the man reaches from `man` without moving a crate, and its
+    // first cell. The whole area grows a step in every direction at once, a
+    // word of cells at a time: quicker than cell by cell, and the search
+    // asks it for every position it makes.
     int reach(const Cells& crates, int man, Cells& reached) const {
+        Cells open;
+        for (std::size_t k = 0; k < std::size_t{Words}; ++k) open.w[k] = floorCells.w[k] & ~crates.w[k];
         reached = {};
-        std::array<int, BoardCells> queue;
-        int head = 0, tail = 0, first = man;
-        queue[static_cast<std::size_t>(tail++)] = man;
         reached.set(man);
-        while (head < tail) {
-            const int c = queue[static_cast<std::size_t>(head++)];
-            first = std::min(first, c);
-            for (int d = 0; d < 4; ++d) {
-                const int n = step(c, d);
-                if (walk(n) && !crates.has(n) && !reached.has(n)) {
-                    reached.set(n);
-                    queue[static_cast<std::size_t>(tail++)] = n;
-                }
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (std::size_t k = 0; k < std::size_t{Words}; ++k) {
+                const std::uint64_t toRight = reached.w[k] & notLastCol.w[k], toLeft = reached.w[k] & notFirstCol.w[k];
+                std::uint64_t near = toRight << 1 | toLeft >> 1 | reached.w[k] << BoardCols | reached.w[k] >> BoardCols;
+                if (k > 0) near |= (reached.w[k - 1] & notLastCol.w[k - 1]) >> 63 | reached.w[k - 1] >> (64 - BoardCols);
+                if (k + 1 < std::size_t{Words})
+                    near |= (reached.w[k + 1] & notFirstCol.w[k + 1]) << 63 | reached.w[k + 1] << (64 - BoardCols);
+                const std::uint64_t more = near & open.w[k] & ~reached.w[k];
+                grown = grown || more != 0;
+                reached.w[k] |= more;
             }
         }
-        return first;
+        for (std::size_t k = 0; k < std::size_t{Words}; ++k)
+            if (reached.w[k]) return static_cast<int>(k) * 64 + std::countr_zero(reached.w[k]);
+        return man;
     }
     Key keyOf(const Position& p) const {
         Cells reached;
