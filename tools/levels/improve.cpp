@@ -56,6 +56,48 @@ struct KeyHash {
     }
 };
 
+// A number for each position a search meets, kept in one block: the
+// searches meet millions of positions, too many for a node of memory each.
+template <class V>
+class KeyMap {
+public:
+    // the number of `key`, and whether it was new, when it is set to `value`
+    std::pair<V&, bool> emplace(const Key& key, V value) {
+        if (2 * (size_ + 1) > slots_.size()) grow();
+        Slot& s = slots_[slotOf(key)];
+        if (s.used) return {s.value, false};
+        s = {key, value, true};
+        ++size_;
+        return {s.value, true};
+    }
+    const V* find(const Key& key) const {
+        if (slots_.empty()) return nullptr;
+        const Slot& s = slots_[slotOf(key)];
+        return s.used ? &s.value : nullptr;
+    }
+
+private:
+    struct Slot {
+        Key key;
+        V value{};
+        bool used = false;
+    };
+    std::size_t slotOf(const Key& key) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = KeyHash{}(key) & mask;
+        while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & mask;
+        return i;
+    }
+    void grow() {
+        std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.used) slots_[slotOf(s.key)] = s;
+    }
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
 // A stretch of a path: from one position to another in so many pushes.
 struct Stretch {
     Key from, to;
@@ -313,11 +355,12 @@ std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Lev
     }
 
     const std::size_t end = path.keys.size() - 1;
-    std::unordered_map<Key, std::size_t, KeyHash> laterAt;
+    KeyMap<std::size_t> laterAt;
     for (std::size_t k = from + 1; k < path.keys.size(); ++k) laterAt.emplace(path.keys[k], k);
 
     std::vector<SearchNode> nodes{{start, path.keys[from].area, -1, {0, 0}, 0, true}};
-    std::unordered_map<Key, int, KeyHash> best{{path.keys[from], 0}};
+    KeyMap<int> best;
+    best.emplace(path.keys[from], 0);
     // least estimate first, then the deepest, then the oldest
     using Entry = std::tuple<int, int, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
@@ -329,7 +372,7 @@ std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Lev
         open.pop();
         const SearchNode node = nodes[static_cast<std::size_t>(index)];
         // a shorter way here was found after this one was queued
-        if (best.at({node.position.crates, node.area}) < node.pushes) continue;
+        if (*best.find({node.position.crates, node.area}) < node.pushes) continue;
         // the matching is worked out only for positions that come to the front
         if (!node.matched) {
             const int h = bound(node.position.crates);
@@ -353,16 +396,16 @@ std::optional<std::pair<std::vector<Push>, std::size_t>> searchShorter(const Lev
                 const int h = bound.nearest(child.crates);
                 if (h >= Unreached || depth + h >= shorterThan) continue;
                 const Key key = floor.keyOf(child);
-                auto [it, fresh] = best.emplace(key, depth);
+                auto [seen, fresh] = best.emplace(key, depth);
                 if (!fresh) {
-                    if (it->second <= depth) continue;
-                    it->second = depth;
+                    if (seen <= depth) continue;
+                    seen = depth;
                 }
                 nodes.push_back({child, key.area, index, push, depth, false});
                 const int childIndex = static_cast<int>(nodes.size() - 1);
-                if (const auto later = laterAt.find(key);
-                    later != laterAt.end() && static_cast<int>(later->second - from) > depth) {
-                    hit.emplace(static_cast<std::size_t>(childIndex), later->second);
+                if (const std::size_t* later = laterAt.find(key);
+                    later && static_cast<int>(*later - from) > depth) {
+                    hit.emplace(static_cast<std::size_t>(childIndex), *later);
                     return;
                 }
                 // every goal filled: the end, wherever the man stands
@@ -486,7 +529,8 @@ std::optional<std::vector<Push>> searchFewerSteps(const Level& floor, const Path
     MatchingBound bound(floor, goal.crates);
     auto keyOf = [](const Position& p) { return Key{p.crates, p.man}; };
     std::vector<WalkNode> nodes{{path.positions[from], -1, {0, 0}, 0, 0}};
-    std::unordered_map<Key, int, KeyHash> best{{keyOf(path.positions[from]), 0}};
+    KeyMap<int> best;
+    best.emplace(keyOf(path.positions[from]), 0);
     using Entry = std::tuple<int, int, int>;  // least estimate, then fewest steps, then the oldest
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     open.emplace(0, 0, 0);
@@ -496,7 +540,7 @@ std::optional<std::vector<Push>> searchFewerSteps(const Level& floor, const Path
         const int index = std::get<2>(open.top());
         open.pop();
         const WalkNode node = nodes[static_cast<std::size_t>(index)];
-        if (best.at(keyOf(node.position)) < node.steps) continue;
+        if (*best.find(keyOf(node.position)) < node.steps) continue;
         ++expanded;
         if (node.pushes == most) continue;
         const auto dist = stepsFrom(floor, node.position.crates, node.position.man);
@@ -511,10 +555,10 @@ std::optional<std::vector<Push>> searchFewerSteps(const Level& floor, const Path
                 const int steps = node.steps + dist[static_cast<std::size_t>(behind)] + 1;
                 const int h = bound(child.crates);
                 if (h >= Unreached || node.pushes + 1 + h > most || steps + h >= fewerThan) continue;
-                auto [it, fresh] = best.emplace(keyOf(child), steps);
+                auto [seen, fresh] = best.emplace(keyOf(child), steps);
                 if (!fresh) {
-                    if (it->second <= steps) continue;
-                    it->second = steps;
+                    if (seen <= steps) continue;
+                    seen = steps;
                 }
                 nodes.push_back({child, index, push, node.pushes + 1, steps});
                 const int childIndex = static_cast<int>(nodes.size() - 1);
