@@ -10,6 +10,7 @@
 #include "model/step_rules.h"
 #include "tools/levels/level_gen.h"
 #include "tools/levels/level_metrics.h"
+#include "tools/levels/level_rooms.h"
 
 using namespace tovrik;
 
@@ -43,4 +44,27 @@ TEST(LongPulls, LargeRoomsGiveWholeLevelsThatReplayTheSameFromTheSameSeed) {
         }
     }
     EXPECT_GE(made, 3);
+}
+
+TEST(LongPulls, HolesInTheWallsBecomeWallAndTheFloorStays) {
+    // a hall whose top wall is two thick, with a block of wall inside it
+    Grid g;
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 2; c <= 12; ++c) g.at(c, r) = (r <= 2 || r == 8 || c == 2 || c == 12) ? Wall : Floor;
+    for (int r = 4; r <= 6; ++r)
+        for (int c = 5; c <= 7; ++c) g.at(c, r) = Wall;
+    g.at(6, 5) = Outside;  // a pocket the block shuts in
+    g.at(9, 1) = Outside;  // a slit cut into the top wall from outside
+    g.at(3, 3) = ManStart, g.at(10, 5) = Crate, g.at(10, 6) = Goal;
+    Grid walled = g;
+    levelgen::wallUpHoles(walled);
+    EXPECT_EQ(walled.at(6, 5), Wall) << "the shut-in pocket";
+    EXPECT_EQ(walled.at(9, 1), Wall) << "the slit between two walls";
+    EXPECT_EQ(walled.at(9, 0), Outside) << "the outside beyond it";
+    EXPECT_EQ(walled.at(1, 1), Outside) << "the outside beside the hall";
+    for (int i = 0; i < BoardCells; ++i) {
+        if (g.raw(i) != Outside) {
+            EXPECT_EQ(walled.raw(i), g.raw(i)) << "cell " << i;
+        }
+    }
 }

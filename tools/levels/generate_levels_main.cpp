@@ -37,6 +37,7 @@
 #include "tools/levels/improve.h"
 #include "tools/levels/level_gen.h"
 #include "tools/levels/level_metrics.h"
+#include "tools/levels/level_rooms.h"
 #include "tools/levels/notation.h"
 
 using namespace tovrik;
@@ -98,6 +99,8 @@ struct Tier {
     int climbSteps = 0;
     // a level lying this much of its floor on one taken before is one level twice
     double maxSharedFloor = MaxSharedFloor;
+    // no goal shape twice, and holes in the walls walled up
+    bool distinctGoals = false;
 };
 
 // The fast search's positions for each of the levels one room gave, and the
@@ -217,10 +220,22 @@ std::string shapeKey(const Grid& g) {
     return best;
 }
 
+// One key for a level's goals alone, under turns and mirrors: two levels
+// with one goal shape ask the player for one packing.
+std::string goalKey(const Grid& g) {
+    Grid goals;
+    for (int i = 0; i < BoardCells; ++i) {
+        const auto c = g.raw(i);
+        goals.raw(i) = c == Goal || c == CrateOnGoal ? Wall : Outside;
+    }
+    return shapeKey(goals);
+}
+
 // Levels already taken, against which a new one must not be a near-copy: the
 // same walls turned or mirrored, or most of its floor the same. Null for any.
 struct Taken {
     std::set<std::string> keys;
+    std::set<std::string> goalKeys;
     std::vector<Grid> layouts;
     bool checkLikeness = true;
 
@@ -228,14 +243,17 @@ struct Taken {
 
     // `outlineCap` levels of one outline at most, 0 for any; no level lying
     // `maxShared` of its floor or more on one already taken
-    bool admit(const Grid& g, int outlineCap = 0, double maxShared = MaxSharedFloor) {
+    // `distinctGoals`: no goal shape of a level taken before
+    bool admit(const Grid& g, int outlineCap = 0, double maxShared = MaxSharedFloor, bool distinctGoals = false) {
         if (keys.count(shapeKey(g))) return false;
+        if (distinctGoals && goalKeys.count(goalKey(g))) return false;
         const auto outline = levelgen::outlineSize(g);
         if (outlineCap > 0 && outlines[outline] >= outlineCap) return false;
         if (checkLikeness)
             for (const Grid& other : layouts)
                 if (levelgen::sameWalls(g, other) || levelgen::sharedFloor(g, other) >= maxShared) return false;
         keys.insert(shapeKey(g));
+        goalKeys.insert(goalKey(g));
         layouts.push_back(g);
         ++outlines[outline];
         return true;
@@ -298,7 +316,7 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
         std::vector<Candidate> taken;
         const std::size_t from = t.hardestFirst ? 0 : pool.size() / 3;
         for (std::size_t i = from; i < pool.size() && static_cast<int>(taken.size()) < t.count; ++i) {
-            if (!admitted.admit(pool[i].level.layout, t.outlineCap, t.maxSharedFloor)) continue;
+            if (!admitted.admit(pool[i].level.layout, t.outlineCap, t.maxSharedFloor, t.distinctGoals)) continue;
             taken.push_back(pool[i]);
         }
         return taken;
@@ -394,6 +412,7 @@ std::vector<Candidate> makeTier(std::uint32_t seed, const Tier& t, double (*scor
                             ++refused[0];
                             continue;
                         }
+                        if (t.distinctGoals) levelgen::wallUpHoles(c.level.layout);
                         results[static_cast<std::size_t>(j)] = std::move(c);
                     }
                 });
@@ -511,13 +530,13 @@ std::vector<Tier> shippedTiers() {
          true, 40, 400, 200000, 2000000, true, 4.0, 300, 0.9, 0, 3, 100, 0.06},
         // rooms that use the board, their stored solutions the fewest the
         // exact search proves or, where it cannot finish, the fewest found
-        {17, 2, {large(14, 11, 8, Doors, Two), large(16, 10, 8, Corridor, One), large(14, 12, 8, Pillars, Wall),
+        {19, 2, {large(14, 11, 8, Doors, Two), large(16, 10, 8, Corridor, One), large(14, 12, 8, Pillars, Wall),
                  large(15, 11, 8, Pieces, Pockets), large(16, 11, 9, Doors, One), large(13, 12, 8, Corridor, Two)},
-         true, 60, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 40, 0.08, 63, 200000, 5, true, 0, 24, 0.75},
+         true, 60, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 60, 0.1, 63, 200000, 5, true, 0, 24, 0.75, true},
         // the last levels fill the board: ten crates and more in rooms joined by doors and corridors
-        {8, 1, {large(18, 12, 10, Doors, One), large(17, 12, 10, Corridor, Two), large(18, 11, 11, Pillars, One),
+        {6, 1, {large(18, 12, 10, Doors, One), large(17, 12, 10, Corridor, Two), large(18, 11, 11, Corridor, Pockets),
                  large(16, 12, 10, Doors, Wall), large(18, 12, 10, Pieces, Two), large(17, 11, 11, Doors, Pockets)},
-         true, 80, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 240, 0.07, 63, 200000, 5, true, 110, 24, 0.75},
+         true, 80, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 240, 0.07, 63, 200000, 5, true, 110, 24, 0.75, true},
     };
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "model/step_rules.h"
 
@@ -212,6 +213,40 @@ std::optional<Grid> buildRoom(std::mt19937& rng, const RoomShape& shape) {
 }
 
 // Walls that touch no floor are not part of the level: they become outside.
+void wallUpHoles(Grid& g) {
+    std::vector<char> open(BoardCells, 0);
+    std::vector<int> stack;
+    for (int r = 0; r < BoardRows; ++r)
+        for (int c = 0; c < BoardCols; ++c)
+            if ((r == 0 || c == 0 || r == BoardRows - 1 || c == BoardCols - 1) && g.at(c, r) == Outside) {
+                open[static_cast<std::size_t>(c + BoardCols * r)] = 1;
+                stack.push_back(c + BoardCols * r);
+            }
+    while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        const int c = i % BoardCols, r = i / BoardCols;
+        for (const auto& [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nc = c + dc, nr = r + dr;
+            if (!Grid::inside(nc, nr) || g.at(nc, nr) != Outside) continue;
+            auto& seen = open[static_cast<std::size_t>(nc + BoardCols * nr)];
+            if (!seen) seen = 1, stack.push_back(nc + BoardCols * nr);
+        }
+    }
+    for (int i = 0; i < BoardCells; ++i)
+        if (g.raw(i) == Outside && !open[static_cast<std::size_t>(i)]) g.raw(i) = Wall;
+    auto wall = [&](int c, int r) { return Grid::inside(c, r) && g.at(c, r) == Wall; };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int r = 0; r < BoardRows; ++r)
+            for (int c = 0; c < BoardCols; ++c)
+                if (g.at(c, r) == Outside && ((wall(c - 1, r) && wall(c + 1, r)) || (wall(c, r - 1) && wall(c, r + 1)))) {
+                    g.at(c, r) = Wall;
+                    changed = true;
+                }
+    }
+}
+
 void trimWalls(Grid& g) {
     Grid out = g;
     for (int r = 0; r < BoardRows; ++r)

@@ -12,6 +12,10 @@ namespace tovrik::levelgen {
 
 // Walls that touch no floor are not part of the level: they become outside.
 void trimWalls(Grid& g);
+// Outside cells the walls shut in, and slits of outside one cell wide
+// between walls, read as holes in the level: they become wall. The floor,
+// and so the puzzle, stays the same.
+void wallUpHoles(Grid& g);
 // The level in the middle of the board (its upper 13 rows unless made for the whole board).
 Grid centred(const Grid& g, bool wholeBoard);
 // Puts k goal cells first in `floors`: one compact goal room.
