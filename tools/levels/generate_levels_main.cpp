@@ -231,6 +231,21 @@ std::string goalKey(const Grid& g) {
     return shapeKey(goals);
 }
 
+// A level's name in the list below and in the audit: its shape key, hashed
+// (64-bit FNV-1a), the same for its turns and mirrors.
+std::uint64_t levelKey(const Grid& g) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const unsigned char ch : shapeKey(g)) h = (h ^ ch) * 1099511628211ull;
+    return h;
+}
+
+// Levels the large tiers made that were played through and thrown out:
+// each crate carried the same road in turn, nothing to find.
+constexpr std::uint64_t ThrownOut[] = {
+    0x16b01692e2a1bb0aull,  // 16x14, 8 crates, 192 pushes: four crates in turn up the shaft and back down
+    0x2d57c8432c3530ccull,  // 16x14, 8 crates, 112 pushes: every crate up the left column and along the top row
+};
+
 // Levels already taken, against which a new one must not be a near-copy: the
 // same walls turned or mirrored, or most of its floor the same. Null for any.
 struct Taken {
@@ -246,6 +261,7 @@ struct Taken {
     // `distinctGoals`: no goal shape of a level taken before
     bool admit(const Grid& g, int outlineCap = 0, double maxShared = MaxSharedFloor, bool distinctGoals = false) {
         if (keys.count(shapeKey(g))) return false;
+        if (std::find(std::begin(ThrownOut), std::end(ThrownOut), levelKey(g)) != std::end(ThrownOut)) return false;
         if (distinctGoals && goalKeys.count(goalKey(g))) return false;
         const auto outline = levelgen::outlineSize(g);
         if (outlineCap > 0 && outlines[outline] >= outlineCap) return false;
@@ -530,11 +546,11 @@ std::vector<Tier> shippedTiers() {
          true, 40, 400, 200000, 2000000, true, 4.0, 300, 0.9, 0, 3, 100, 0.06},
         // rooms that use the board, their stored solutions the fewest the
         // exact search proves or, where it cannot finish, the fewest found
-        {19, 2, {large(14, 11, 8, Doors, Two), large(16, 10, 8, Corridor, One), large(14, 12, 8, Pillars, Wall),
+        {20, 2, {large(14, 11, 8, Doors, Two), large(16, 10, 8, Corridor, One), large(14, 12, 8, Pillars, Wall),
                  large(15, 11, 8, Pieces, Pockets), large(16, 11, 9, Doors, One), large(13, 12, 8, Corridor, Two)},
          true, 60, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 60, 0.1, 63, 200000, 5, true, 0, 24, 0.75, true},
         // the last levels fill the board: ten crates and more in rooms joined by doors and corridors
-        {6, 1, {large(18, 12, 10, Doors, One), large(17, 12, 10, Corridor, Two), large(18, 11, 11, Corridor, Pockets),
+        {5, 1, {large(18, 12, 10, Doors, One), large(17, 12, 10, Corridor, Two), large(18, 11, 11, Pillars, One),
                  large(16, 12, 10, Doors, Wall), large(18, 12, 10, Pieces, Two), large(17, 11, 11, Doors, Pockets)},
          true, 80, 700, 0, 500000, false, 4.0, 0, 0.9, 0, 1, 240, 0.07, 63, 200000, 5, true, 110, 24, 0.75, true},
     };
@@ -640,9 +656,10 @@ int audit(const std::filesystem::path& levelFile, const std::filesystem::path& s
         oneGroup += groups == 1, mirrorWalls += m.walls, mirrorGoals += m.goals, dead += untouched > 0.1;
         nothing += i >= 10 && feel.pushes <= 1.05 * feel.bound;
         std::printf("level %3zu: %2dx%-2d floor %3d crates %2d pushes %3d steps %3d bound %3d beyond %3d switches %2d away %2d "
-                    "groups %d%s untouched %.2f\n",
+                    "groups %d%s untouched %.2f key %016llx\n",
                     i + 1, w, h, floor, crates, feel.pushes, feel.steps, feel.bound, feel.beyondBound(), feel.crateSwitches,
-                    feel.cratesAway, groups, m.walls ? (m.goals ? " mirror+goals" : " mirror") : "", untouched);
+                    feel.cratesAway, groups, m.walls ? (m.goals ? " mirror+goals" : " mirror") : "", untouched,
+                    static_cast<unsigned long long>(levelKey(g)));
     }
     std::printf("one goal group %d, mirrored walls %d (goals too %d), > 10 %% untouched %d, within 5 %% of the bound after 10: %d\n",
                 oneGroup, mirrorWalls, mirrorGoals, dead, nothing);
