@@ -47,11 +47,11 @@ constexpr Pinned Ratings[] = {
     {54, Call::Exact, 2000000, Verdict::Solved, 54, 67029},
     {71, Call::Fast, 2000000, Verdict::Solved, 49, 27889},
     {71, Call::Exact, 2000000, Verdict::Solved, 49, 37673},
-    {89, Call::Exact, 200000, Verdict::Solved, 99, 62296},
-    {87, Call::Fast, 500000, Verdict::Solved, 103, 291618},
-    {87, Call::Large, 500000, Verdict::Solved, 115, 278685},
-    {90, Call::Large, 500000, Verdict::Solved, 106, 2869},
-    {90, Call::Exact, 200000, Verdict::Unknown, 0, 200001},
+    {91, Call::Exact, 200000, Verdict::Solved, 78, 109371},
+    {90, Call::Fast, 500000, Verdict::Solved, 103, 291618},
+    {90, Call::Large, 500000, Verdict::Solved, 115, 278685},
+    {89, Call::Large, 500000, Verdict::Solved, 99, 259},
+    {89, Call::Exact, 200000, Verdict::Unknown, 0, 200001},
 };
 
 solver::Result rate(const Grid& layout, Call call, std::uint64_t budget) {

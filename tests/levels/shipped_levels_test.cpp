@@ -60,7 +60,7 @@ constexpr std::uint64_t ExactBudget = 6000000;
 // has the fewest pushes of the solutions found that walk little (the
 // generator's own, the fast search's, the large levels' search's), and the
 // fewest those searches found go beyond pushing straight home.
-constexpr int UnprovedLevels[] = {77, 78, 80, 83, 85, 86, 87, 90, 91, 92, 93, 94, 95, 96, 99};
+constexpr int UnprovedLevels[] = {76, 78, 80, 81, 83, 89, 90, 93, 94, 95, 96, 97, 99, 100};
 constexpr std::uint64_t FastBudget = 500000;  // the positions the generator's fast searches had
 
 std::vector<Grid> shippedLevels() {
