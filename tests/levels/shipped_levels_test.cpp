@@ -57,9 +57,9 @@ constexpr double MaxOverNeighbours = 2.0;       // a level's pushes over its nei
 // it): within it every stored solution is proved to have the fewest pushes,
 constexpr std::uint64_t ExactBudget = 6000000;
 // but for these large levels, where it cannot finish: their stored solution
-// has the fewest pushes of the solutions found that walk little (the
-// generator's own, the fast search's, the large levels' search's), and the
-// fewest those searches found go beyond pushing straight home.
+// has the fewest pushes of the solutions the searches found (the stored one,
+// the fast search's, the large levels' search's), each shortened by the
+// improvement pass, and those go beyond pushing straight home.
 constexpr int UnprovedLevels[] = {76, 78, 80, 81, 83, 89, 90, 93, 94, 95, 96, 97, 99, 100};
 constexpr std::uint64_t FastBudget = 500000;  // the positions the generator's fast searches had
 
@@ -379,11 +379,13 @@ TEST(ShippedLevels, StoredSolutionsHaveTheFewestPushes) {
             EXPECT_EQ(stored, b.pushes);
             continue;
         }
-        // the fewest pushes the searches found, each shortened by the improvement
-        // pass, not only the stored ones, go beyond pushing straight home
+        // the stored solution has the fewest pushes the searches found, each
+        // shortened by the improvement pass, and those go beyond pushing
+        // straight home
         ASSERT_EQ(of.at({n, Look::Fast})->verdict, solver::Verdict::Solved);
         ASSERT_EQ(of.at({n, Look::Large})->verdict, solver::Verdict::Solved);
         const int fewest = std::min(stored, improvedFewest.at(n));
+        EXPECT_EQ(stored, fewest) << "a solution of fewer pushes was found";
         EXPECT_GT(fewest, (1.0 + StraightHomeMargin) * levelgen::straightHomeBound(layout));
     }
 }
